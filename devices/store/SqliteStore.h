@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/StoreBackend.h"
+
+namespace bt {
+
+// Name of the store file inside the data directory.
+inline constexpr char kStoreFileName[] = "blocktown.db";
+
+// The saved progress as an SQLite file <dataDir>/blocktown.db in WAL mode (the directory
+// is created when missing). A file that is not a Blocktown store (not SQLite, another
+// layout, damaged) is renamed to blocktown.db.bad-<n> with its -wal and -shm files, never
+// overwritten, and play starts with an empty store. A crash of the game loses at most
+// the frame in flight; a power cut may also lose the last frames, never half a save.
+std::unique_ptr<StoreBackend> MakeSqliteStore(const std::string& dataDir, Log& log);
+
+// $XDG_DATA_HOME/blocktown when that is an absolute path, else $HOME/.local/share/blocktown.
+std::string DefaultDataDir();
+
+}  // namespace bt

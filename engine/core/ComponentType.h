@@ -1,0 +1,222 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace bt {
+
+class Component;
+
+// Which steps a component class overrides; the scene keeps a list per step.
+enum StepBits : uint32_t {
+  kStepCreate = 1u << 0,
+  kStepSceneStart = 1u << 1,
+  kStepPhysics = 1u << 2,
+  kStepFrame = 1u << 3,
+  kStepIK = 1u << 4,
+  kStepAfterFrame = 1u << 5,
+  kStepTrigger = 1u << 6,
+  kStepCollision = 1u << 7,
+  kStepPointer = 1u << 8,
+};
+
+enum class FieldKind { Bool, Int, Float, String, Vec3, ObjectRef, ComponentRef, List };
+
+// One public field of a component class, as scene files and scripts see it.
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Int;
+  FieldKind elementKind = FieldKind::Int;  // for lists
+  // For component references (and lists of them): the class the target must be.
+  std::string targetTypeName;
+  std::function<bool(Component*)> acceptsTarget;
+  // A reference the scene must wire: a scene file that leaves it unset is an error.
+  bool required = false;
+  // Address of the member inside a component of the owning class.
+  std::function<void*(Component&)> address;
+  // For lists of references: visits each handle in the list.
+  std::function<void(Component&, const std::function<void(RefBase&)>&)> eachRef;
+
+  template <class V>
+  V& Get(Component& c) const {
+    return *static_cast<V*>(address(c));
+  }
+};
+
+struct ComponentType {
+  std::string name;
+  int priority = 0;
+  uint32_t steps = 0;
+  std::function<std::unique_ptr<Component>()> create;
+  // Copy of all settings (the copy constructor where the class has one, else the fields).
+  std::function<std::unique_ptr<Component>(const Component&)> copy;
+  std::vector<FieldInfo> fields;
+
+  bool Has(uint32_t step) const { return (steps & step) != 0; }
+  const FieldInfo* Field(std::string_view fieldName) const;
+};
+
+// Kind deduction for member types.
+template <class V>
+struct FieldTraits;
+template <>
+struct FieldTraits<bool> {
+  static constexpr FieldKind kKind = FieldKind::Bool;
+};
+template <>
+struct FieldTraits<int> {
+  static constexpr FieldKind kKind = FieldKind::Int;
+};
+template <>
+struct FieldTraits<float> {
+  static constexpr FieldKind kKind = FieldKind::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+  static constexpr FieldKind kKind = FieldKind::String;
+};
+template <>
+struct FieldTraits<Vec3> {
+  static constexpr FieldKind kKind = FieldKind::Vec3;
+};
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static constexpr FieldKind kKind =
+      std::is_same_v<T, Object> ? FieldKind::ObjectRef : FieldKind::ComponentRef;
+};
+template <class E>
+struct FieldTraits<std::vector<E>> {
+  static constexpr FieldKind kKind = FieldKind::List;
+  static constexpr FieldKind kElement = FieldTraits<E>::kKind;
+};
+
+template <class V>
+struct RefTarget {
+  using Type = void;
+};
+template <class T>
+struct RefTarget<Ref<T>> {
+  using Type = T;
+};
+template <class E>
+struct RefTarget<std::vector<E>> {
+  using Type = typename RefTarget<E>::Type;
+};
+
+// Describes a member: Field("mass", &RigidBody::mass).
+template <class C, class V>
+FieldInfo Field(std::string name, V C::*member, bool required = false) {
+  FieldInfo f;
+  f.name = std::move(name);
+  f.kind = FieldTraits<V>::kKind;
+  if constexpr (FieldTraits<V>::kKind == FieldKind::List) f.elementKind = FieldTraits<V>::kElement;
+  f.required = required;
+  f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
+  using Target = typename RefTarget<V>::Type;
+  if constexpr (FieldTraits<V>::kKind == FieldKind::List && !std::is_void_v<Target>) {
+    f.eachRef = [member](Component& c, const std::function<void(RefBase&)>& visit) {
+      for (auto& r : static_cast<C&>(c).*member) visit(r);
+    };
+  }
+  if constexpr (!std::is_void_v<Target> && !std::is_same_v<Target, Object>) {
+    f.targetTypeName = Target::kTypeName;
+    f.acceptsTarget = [](Component* c) { return dynamic_cast<Target*>(c) != nullptr; };
+  }
+  return f;
+}
+
+// A wired reference the scene must set.
+template <class C, class V>
+FieldInfo Required(std::string name, V C::*member) {
+  return Field(std::move(name), member, true);
+}
+
+template <class T>
+constexpr int PriorityOf() {
+  if constexpr (requires { T::kPriority; }) {
+    return T::kPriority;
+  } else {
+    return 0;
+  }
+}
+
+template <class T>
+uint32_t StepsOf();
+
+// The type record of a component class, built on first use.
+template <class T>
+ComponentType& TypeOf() {
+  static ComponentType type = [] {
+    ComponentType t;
+    t.name = T::kTypeName;
+    t.priority = PriorityOf<T>();
+    t.steps = StepsOf<T>();
+    if constexpr (std::is_default_constructible_v<T>) {
+      t.create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    if constexpr (std::is_copy_constructible_v<T>) {
+      t.copy = [](const Component& c) {
+        return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
+      };
+    }
+    return t;
+  }();
+  return type;
+}
+
+// Names → types for scene files; every component class that a scene may name is
+// registered once, with the fields a scene may set.
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Instance();
+
+  template <class T>
+  ComponentType& Register(std::vector<FieldInfo> fields = {}) {
+    ComponentType& t = TypeOf<T>();
+    for (FieldInfo& f : fields) {
+      if (!t.Field(f.name)) t.fields.push_back(std::move(f));
+    }
+    types_[t.name] = &t;
+    return t;
+  }
+  const ComponentType* Find(std::string_view name) const;
+  std::vector<const ComponentType*> All() const;
+
+ private:
+  std::unordered_map<std::string, const ComponentType*> types_;
+};
+
+// Shared static members by "Class.Member", for scripts and the console.
+struct StaticInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Int;
+  void* address = nullptr;
+};
+
+class StaticRegistry {
+ public:
+  static StaticRegistry& Instance();
+
+  template <class V>
+  void Register(std::string name, V* address) {
+    Add({std::move(name), FieldTraits<V>::kKind, address});
+  }
+  void Add(StaticInfo info);
+  const StaticInfo* Find(std::string_view name) const;
+  std::vector<const StaticInfo*> All() const;
+
+ private:
+  std::vector<StaticInfo> statics_;
+  std::unordered_map<std::string, size_t> byName_;
+};
+
+}  // namespace bt

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace bt {
+
+// Named layers (at most 32). Layer 0 is "Default"; a name gets the next free
+// number the first time a scene file or the game names it.
+class Layers {
+ public:
+  // The layer's number, or -1 when all 32 are taken by other names.
+  static int Index(std::string_view name);
+  // The layer's number if the name is known, else -1 (nothing is added).
+  static int Find(std::string_view name);
+  static const std::string& Name(int index);
+  static uint32_t Mask(std::initializer_list<std::string_view> names);
+  static constexpr uint32_t kAll = 0xffffffffu;
+
+ private:
+  static inline std::string names_[32] = {"Default"};
+};
+
+}  // namespace bt

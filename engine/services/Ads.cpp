@@ -1,0 +1,64 @@
+#include "engine/services/Ads.h"
+
+#include <utility>
+
+namespace bt {
+
+namespace {
+
+bool IsKnownPlacement(const std::string& placement) {
+  return placement.empty() || placement == kRewardedVideoPlacement;
+}
+
+}  // namespace
+
+const char* AdResultName(AdResult result) {
+  switch (result) {
+    case AdResult::Finished:
+      return "finished";
+    case AdResult::Skipped:
+      return "skipped";
+    case AdResult::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+std::optional<AdResult> ParseAdResult(std::string_view name) {
+  for (AdResult r : {AdResult::Finished, AdResult::Skipped, AdResult::Failed}) {
+    if (name == AdResultName(r)) return r;
+  }
+  return std::nullopt;
+}
+
+void HeadlessAds::Initialize(const std::string& gameId, bool testMode) {
+  initialized_ = true;
+  gameId_ = gameId;
+  testMode_ = testMode;
+}
+
+bool HeadlessAds::IsReady(const std::string& placement) {
+  return initialized_ && ready_ && IsKnownPlacement(placement);
+}
+
+void HeadlessAds::Show(const std::string& placement, ResultCallback onResult) {
+  shows_.push_back(placement);
+  AdResult result = AdResult::Failed;
+  if (IsReady(placement)) {
+    result = AdResult::Finished;
+    if (placement == kRewardedVideoPlacement && !queued_.empty()) {
+      result = queued_.front();
+      queued_.pop_front();
+    }
+  }
+  if (onResult) reports_.push_back({std::move(onResult), result});
+}
+
+void HeadlessAds::Update(float /*unscaledDt*/) {
+  // A callback may show the next advert; that one reports in the next frame.
+  std::vector<Report> due;
+  due.swap(reports_);
+  for (Report& report : due) report.onResult(report.result);
+}
+
+}  // namespace bt

@@ -1,0 +1,129 @@
+#include "engine/store/Prefs.h"
+
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace bt {
+
+namespace {
+
+int FloatToInt(float f) {
+  if (std::isnan(f)) return 0;
+  if (f >= 2147483648.0f) return INT_MAX;
+  if (f <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(f);
+}
+
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+  if (a.kind != b.kind) return false;
+  return a.kind == StoreKind::Int ? a.intValue == b.intValue : a.floatValue == b.floatValue;
+}
+
+}  // namespace
+
+Prefs::Prefs(Log& log, std::unique_ptr<StoreBackend> backend)
+    : log_(log), backend_(std::move(backend)) {
+  if (!backend_) return;
+  if (backend_->Load(values_)) {
+    loaded_ = true;
+  } else {
+    values_.clear();
+    SyncFailed();
+  }
+}
+
+Prefs::~Prefs() {
+  if (backend_ && HasPending()) Sync();
+}
+
+int Prefs::GetInt(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0;
+  const StoreValue& v = it->second;
+  return v.kind == StoreKind::Int ? v.intValue : FloatToInt(v.floatValue);
+}
+
+float Prefs::GetFloat(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0.0f;
+  const StoreValue& v = it->second;
+  return v.kind == StoreKind::Float ? v.floatValue : static_cast<float>(v.intValue);
+}
+
+void Prefs::SetInt(const std::string& key, int v) {
+  Set(key, {StoreKind::Int, v, 0.0f});
+}
+
+void Prefs::SetFloat(const std::string& key, float v) {
+  Set(key, {StoreKind::Float, 0, v});
+}
+
+void Prefs::Set(const std::string& key, const StoreValue& value) {
+  auto [it, inserted] = values_.try_emplace(key, value);
+  if (!inserted) {
+    // The settings slider writes its value every time it moves; an unchanged value
+    // needs no write.
+    if (SameValue(it->second, value)) return;
+    it->second = value;
+  }
+  changed_.insert(key);
+}
+
+void Prefs::DeleteAll() {
+  values_.clear();
+  changed_.clear();
+  eraseAllPending_ = true;
+}
+
+bool Prefs::HasKey(const std::string& key) const {
+  return values_.count(key) != 0;
+}
+
+void Prefs::CommitFrame() {
+  if (!backend_) {
+    changed_.clear();
+    eraseAllPending_ = false;
+    return;
+  }
+  // Until the first read succeeds we keep trying, changes or not, so that saved
+  // progress shows up once the store can be read.
+  if (loaded_ && !HasPending()) return;
+  if (failing_ && --retryIn_ > 0) return;
+  Sync();
+}
+
+void Prefs::Sync() {
+  if (!loaded_) {
+    StoreValues saved;
+    if (!backend_->Load(saved)) return SyncFailed();
+    loaded_ = true;
+    // Values written during the outage win; an erase-all made meanwhile also wipes
+    // what the store held, so then nothing of it comes back.
+    if (!eraseAllPending_) {
+      for (auto& [key, value] : saved) values_.try_emplace(key, value);
+    }
+  }
+  if (HasPending()) {
+    StoreChanges batch;
+    batch.eraseAll = eraseAllPending_;
+    for (const std::string& key : changed_) batch.values.emplace(key, values_.at(key));
+    if (!backend_->Write(batch)) return SyncFailed();
+    changed_.clear();
+    eraseAllPending_ = false;
+  }
+  if (failing_) {
+    failing_ = false;
+    log_.Info("Saving works again: progress made meanwhile is saved.");
+  }
+}
+
+void Prefs::SyncFailed() {
+  retryIn_ = kPrefsRetryFrames;
+  if (failing_) return;
+  failing_ = true;
+  log_.Warning("Cannot save progress (" + backend_->LastError() +
+               "). The game goes on and keeps trying to save every few seconds.");
+}
+
+}  // namespace bt

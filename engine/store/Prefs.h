@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/StoreBackend.h"
+
+namespace bt {
+
+// Commits between two attempts while the store cannot be read or written: about three
+// seconds of frames, so a broken store costs nothing per frame.
+inline constexpr int kPrefsRetryFrames = 180;
+
+// The game's persistent key-value store. Reads and writes go to memory at once; the
+// changes of a frame reach the backend together at CommitFrame, as one transaction.
+//
+// Int and float keys share one namespace: writing a key replaces its value and its kind.
+// Reading a key of the other kind converts the value: an int reads as the nearest float,
+// a float reads as an int truncated toward zero (clamped to the int range, NaN reads 0).
+// A key never written reads 0 / 0.0f.
+//
+// The store never fails for the game. When the backend cannot be read or written the
+// game plays on with the values in memory, the player is told once, and the backend is
+// tried again every kPrefsRetryFrames commits; nothing changed meanwhile is lost.
+class Prefs {
+ public:
+  // A null backend keeps everything in memory only.
+  Prefs(Log& log, std::unique_ptr<StoreBackend> backend);
+  // Makes one last attempt to write changes that were not committed yet.
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  int GetInt(const std::string& key) const;
+  float GetFloat(const std::string& key) const;
+  void SetInt(const std::string& key, int v);
+  void SetFloat(const std::string& key, float v);
+  void DeleteAll();
+  bool HasKey(const std::string& key) const;
+  // Called by the runtime at the end of every frame and on exit.
+  void CommitFrame();
+
+ private:
+  void Set(const std::string& key, const StoreValue& value);
+  bool HasPending() const { return eraseAllPending_ || !changed_.empty(); }
+  void Sync();
+  void SyncFailed();
+
+  Log& log_;
+  std::unique_ptr<StoreBackend> backend_;
+  StoreValues values_;
+  // Keys written since the backend last took a batch, and whether an erase-all is owed.
+  std::set<std::string> changed_;
+  bool eraseAllPending_ = false;
+  bool loaded_ = false;
+  bool failing_ = false;
+  int retryIn_ = 0;
+};
+
+}  // namespace bt

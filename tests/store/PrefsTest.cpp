@@ -1,0 +1,177 @@
+#include "engine/store/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "engine/store/MemoryStore.h"
+
+namespace bt {
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  PrefsTest() { log.SetQuiet(true); }
+
+  std::unique_ptr<Prefs> Open() {
+    return std::make_unique<Prefs>(log, std::make_unique<MemoryStore>(state));
+  }
+  void Commit(Prefs& prefs, int frames) {
+    for (int i = 0; i < frames; ++i) prefs.CommitFrame();
+  }
+
+  Log log;
+  std::shared_ptr<MemoryStore::State> state = std::make_shared<MemoryStore::State>();
+};
+
+TEST_F(PrefsTest, IntAndFloatShareOneNamespace) {
+  Prefs prefs(log, nullptr);
+  EXPECT_EQ(prefs.GetInt("Missing"), 0);
+  EXPECT_EQ(prefs.GetFloat("Missing"), 0.0f);
+  EXPECT_FALSE(prefs.HasKey("Missing"));
+
+  struct Case {
+    float stored;
+    int readAsInt;
+  };
+  const Case cases[] = {{2.75f, 2},        {-2.75f, -2},       {0.3f, 0},          {1e20f, INT_MAX},
+                        {-1e20f, INT_MIN}, {std::nanf(""), 0}, {INFINITY, INT_MAX}};
+  for (const Case& c : cases) {
+    prefs.SetFloat("K", c.stored);
+    EXPECT_EQ(prefs.GetInt("K"), c.readAsInt) << c.stored;
+  }
+  prefs.SetInt("K", 7);
+  EXPECT_EQ(prefs.GetFloat("K"), 7.0f);
+  EXPECT_EQ(prefs.GetInt("K"), 7);
+  prefs.SetFloat("K", 0.3f);
+  EXPECT_EQ(prefs.GetFloat("K"), 0.3f);
+  EXPECT_TRUE(prefs.HasKey("K"));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PrefsTest, WritesOfAFrameReachTheStoreTogetherAtCommit) {
+  state->saved["Old"] = {StoreKind::Int, 4, 0.0f};
+  auto prefs = Open();
+  EXPECT_EQ(prefs->GetInt("Old"), 4);
+
+  prefs->SetInt("TotalCoins", 15000);
+  prefs->SetInt("OwnCar1", 1);
+  prefs->SetFloat("CameraSlider", 0.5f);
+  prefs->SetFloat("CameraSlider", 0.3f);
+  EXPECT_EQ(state->writeCalls, 0);
+  prefs->CommitFrame();
+  ASSERT_EQ(state->writes.size(), 1u);
+  EXPECT_FALSE(state->writes[0].eraseAll);
+  EXPECT_EQ(state->writes[0].values.size(), 3u);
+  EXPECT_EQ(state->saved.at("CameraSlider").floatValue, 0.3f);
+  EXPECT_EQ(state->saved.at("TotalCoins").intValue, 15000);
+
+  // Quiet frames and rewriting a value unchanged cost no write.
+  prefs->SetInt("TotalCoins", 15000);
+  Commit(*prefs, 5);
+  EXPECT_EQ(state->writeCalls, 1);
+
+  // An erase-all and the writes after it in the same frame form one batch.
+  prefs->SetInt("TotalCoins", 1);
+  prefs->DeleteAll();
+  prefs->SetInt("GraphicsQuality", 2);
+  EXPECT_FALSE(prefs->HasKey("Old"));
+  prefs->CommitFrame();
+  ASSERT_EQ(state->writes.size(), 2u);
+  EXPECT_TRUE(state->writes[1].eraseAll);
+  EXPECT_EQ(state->writes[1].values.size(), 1u);
+  EXPECT_EQ(state->saved.size(), 1u);
+  EXPECT_EQ(state->saved.at("GraphicsQuality").intValue, 2);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PrefsTest, ChangesNotYetCommittedAreWrittenWhenPrefsGoesAway) {
+  {
+    auto prefs = Open();
+    prefs->SetInt("TotalAds", 3);
+  }
+  EXPECT_EQ(state->saved.at("TotalAds").intValue, 3);
+}
+
+TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsOnceAndCatchesUpOnRetry) {
+  state->saved["OwnHouse1"] = {StoreKind::Int, 1, 0.0f};
+  auto prefs = Open();
+  state->failWrite = true;
+
+  prefs->SetInt("TotalCoins", 500);
+  prefs->CommitFrame();
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Count("Cannot save progress"), 1);
+
+  // A long outage: an erase-all and more writes on the in-memory values.
+  const int frames = 10 * kPrefsRetryFrames;
+  for (int i = 0; i < frames; ++i) {
+    if (i == 100) prefs->DeleteAll();
+    if (i == 200) prefs->SetInt("TotalCoins", 700);
+    if (i == 300) prefs->SetFloat("CameraSlider", 0.3f);
+    prefs->CommitFrame();
+  }
+  EXPECT_EQ(prefs->GetInt("TotalCoins"), 700);
+  EXPECT_FALSE(prefs->HasKey("OwnHouse1"));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  // Retried every few seconds, not every frame.
+  EXPECT_GE(state->writeCalls, 5);
+  EXPECT_LE(state->writeCalls, 1 + frames / kPrefsRetryFrames + 1);
+
+  state->failWrite = false;
+  Commit(*prefs, kPrefsRetryFrames);
+  ASSERT_EQ(state->writes.size(), 1u);
+  EXPECT_TRUE(state->writes[0].eraseAll);
+  EXPECT_EQ(state->saved.size(), 2u);
+  EXPECT_EQ(state->saved.at("TotalCoins").intValue, 700);
+  EXPECT_EQ(state->saved.at("CameraSlider").floatValue, 0.3f);
+  EXPECT_EQ(log.Count("Saving works again"), 1);
+
+  // Back to normal: the next change goes out with the frame that made it.
+  prefs->SetInt("TotalCoins", 900);
+  prefs->CommitFrame();
+  EXPECT_EQ(state->saved.at("TotalCoins").intValue, 900);
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(PrefsTest, UnreadableStoreAtStartMergesItsValuesOnceReadable) {
+  state->saved["OwnCar2"] = {StoreKind::Int, 1, 0.0f};
+  state->saved["TotalCoins"] = {StoreKind::Int, 40000, 0.0f};
+  state->failLoad = true;
+  auto prefs = Open();
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(prefs->GetInt("OwnCar2"), 0);
+
+  prefs->SetInt("TotalCoins", 10000);
+  Commit(*prefs, 3 * kPrefsRetryFrames);
+  EXPECT_EQ(state->writeCalls, 0);
+  EXPECT_EQ(log.Lines().size(), 1u);
+
+  state->failLoad = false;
+  Commit(*prefs, kPrefsRetryFrames);
+  // What was written during the outage wins; the rest comes back from the store.
+  EXPECT_EQ(prefs->GetInt("OwnCar2"), 1);
+  EXPECT_EQ(prefs->GetInt("TotalCoins"), 10000);
+  EXPECT_EQ(state->saved.at("TotalCoins").intValue, 10000);
+  EXPECT_EQ(log.Count("Saving works again"), 1);
+}
+
+TEST_F(PrefsTest, EraseAllDuringAnUnreadableStartWipesTheStoreToo) {
+  state->saved["OwnCar2"] = {StoreKind::Int, 1, 0.0f};
+  state->failLoad = true;
+  auto prefs = Open();
+  prefs->DeleteAll();
+  prefs->SetInt("GraphicsQuality", 1);
+  Commit(*prefs, kPrefsRetryFrames);
+  state->failLoad = false;
+  Commit(*prefs, kPrefsRetryFrames);
+
+  EXPECT_FALSE(prefs->HasKey("OwnCar2"));
+  EXPECT_EQ(state->saved.size(), 1u);
+  EXPECT_EQ(state->saved.at("GraphicsQuality").intValue, 1);
+}
+
+}  // namespace
+}  // namespace bt

@@ -1,0 +1,239 @@
+#include "devices/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/store/Prefs.h"
+
+namespace bt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  SqliteStoreTest() {
+    log.SetQuiet(true);
+    std::string pattern = (fs::temp_directory_path() / "bt-store-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    dataDir = root + "/data";
+    file = dataDir + "/" + kStoreFileName;
+  }
+  ~SqliteStoreTest() override { fs::remove_all(root); }
+
+  std::unique_ptr<Prefs> Open() { return Open(log); }
+  std::unique_ptr<Prefs> Open(Log& to) {
+    return std::make_unique<Prefs>(to, MakeSqliteStore(dataDir, to));
+  }
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Runs SQL on the file through a connection of its own, as another program would.
+  void RawSql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+  }
+  // A second, independent run of the game on the same directory.
+  int ReadIntFromFile(const std::string& key) {
+    Log other;
+    other.SetQuiet(true);
+    return Open(other)->GetInt(key);
+  }
+
+  Log log;
+  std::string root;
+  std::string dataDir;
+  std::string file;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveIntoTheNextRun) {
+  const std::string oddKey = "it's \"odd\"; DROP TABLE prefs; --";
+  auto first = Open();
+  first->SetInt("TotalCoins", 15000);
+  first->SetInt("Negative", -42);
+  first->SetFloat("CameraSlider", 0.3f);
+  first->SetInt(oddKey, 5);
+  first->CommitFrame();
+
+  // A second run while the first is still open, then one after both are gone.
+  for (int pass = 0; pass < 2; ++pass) {
+    Log other;
+    other.SetQuiet(true);
+    auto next = Open(other);
+    EXPECT_EQ(next->GetInt("TotalCoins"), 15000);
+    EXPECT_EQ(next->GetInt("Negative"), -42);
+    EXPECT_EQ(next->GetFloat("CameraSlider"), 0.3f);
+    EXPECT_EQ(next->GetInt("CameraSlider"), 0);  // still a float key
+    EXPECT_EQ(next->GetInt(oddKey), 5);
+    EXPECT_FALSE(next->HasKey("Missing"));
+    EXPECT_TRUE(other.Lines().empty());
+    first.reset();
+  }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SqliteStoreTest, StoreFileIsInWalMode) {
+  Open()->CommitFrame();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreTest, FrameWritesAreNotInTheFileBeforeCommit) {
+  auto prefs = Open();
+  prefs->SetInt("TotalCoins", 100);
+  prefs->SetInt("OwnHouse2", 1);
+  EXPECT_EQ(ReadIntFromFile("TotalCoins"), 0);
+  prefs->CommitFrame();
+  EXPECT_EQ(ReadIntFromFile("TotalCoins"), 100);
+  EXPECT_EQ(ReadIntFromFile("OwnHouse2"), 1);
+}
+
+TEST_F(SqliteStoreTest, EraseAllPersists) {
+  auto prefs = Open();
+  prefs->SetInt("OwnCar1", 1);
+  prefs->SetFloat("CameraSlider", 0.7f);
+  prefs->CommitFrame();
+  prefs->DeleteAll();
+  prefs->SetInt("GraphicsQuality", 2);
+  prefs->CommitFrame();
+  prefs.reset();
+
+  auto next = Open();
+  EXPECT_FALSE(next->HasKey("OwnCar1"));
+  EXPECT_FALSE(next->HasKey("CameraSlider"));
+  EXPECT_EQ(next->GetInt("GraphicsQuality"), 2);
+}
+
+TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
+  struct Case {
+    const char* name;
+    void (*spoil)(SqliteStoreTest&);
+  };
+  const Case cases[] = {
+      {"garbage bytes",
+       [](SqliteStoreTest& t) {
+         std::string garbage;
+         for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 37 + 11) % 251);
+         WriteFile(t.file, garbage);
+         WriteFile(t.file + "-wal", "not a wal either");
+       }},
+      {"another program's database",
+       [](SqliteStoreTest& t) { t.RawSql("CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+      {"a prefs table of another layout",
+       [](SqliteStoreTest& t) { t.RawSql("CREATE TABLE prefs (key TEXT, value BLOB)"); }},
+      {"a damaged page",
+       [](SqliteStoreTest& t) {
+         t.RawSql(
+             "PRAGMA journal_mode=DELETE; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+             "kind INTEGER NOT NULL, int_value INTEGER, float_value REAL)");
+         std::string bytes = ReadFile(t.file);
+         ASSERT_GT(bytes.size(), 200u);
+         for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+         WriteFile(t.file, bytes);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    c.spoil(*this);
+    const std::string original = ReadFile(file);
+
+    Log fresh;
+    fresh.SetQuiet(true);
+    auto prefs = Open(fresh);
+    EXPECT_FALSE(prefs->HasKey("TotalCoins"));
+    ASSERT_EQ(fresh.Lines().size(), 1u);
+    EXPECT_NE(fresh.Lines()[0].find("moved to " + file + ".bad-1"), std::string::npos)
+        << fresh.Lines()[0];
+    EXPECT_EQ(ReadFile(file + ".bad-1"), original);
+
+    prefs->SetInt("TotalCoins", 10000);
+    prefs->CommitFrame();
+    prefs.reset();
+    EXPECT_EQ(ReadIntFromFile("TotalCoins"), 10000);
+    EXPECT_EQ(fresh.Lines().size(), 1u);
+  }
+}
+
+TEST_F(SqliteStoreTest, AFileMovedAsideBeforeIsNeverOverwritten) {
+  fs::create_directories(dataDir);
+  WriteFile(file, "first broken store");
+  Open();
+  WriteFile(file, "second broken store");
+  Open();
+  EXPECT_EQ(ReadFile(file + ".bad-1"), "first broken store");
+  EXPECT_EQ(ReadFile(file + ".bad-2"), "second broken store");
+  EXPECT_EQ(log.Count("is not usable"), 2);
+}
+
+TEST_F(SqliteStoreTest, UnwritableFolderKeepsValuesInMemoryAndRetries) {
+  // Root ignores permissions, so block the folder with a regular file where a parent
+  // directory should be.
+  const std::string blocker = root + "/blocker";
+  WriteFile(blocker, "a file, not a folder");
+  dataDir = blocker + "/data";
+  file = dataDir + "/" + kStoreFileName;
+
+  auto prefs = Open();
+  prefs->SetInt("TotalCoins", 2500);
+  for (int i = 0; i < 3 * kPrefsRetryFrames; ++i) prefs->CommitFrame();
+  prefs->SetFloat("CameraSlider", 0.3f);
+  prefs->CommitFrame();
+  EXPECT_EQ(prefs->GetInt("TotalCoins"), 2500);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find(blocker), std::string::npos) << log.Lines()[0];
+
+  fs::remove(blocker);
+  for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();
+  EXPECT_EQ(log.Count("Saving works again"), 1);
+  EXPECT_EQ(ReadIntFromFile("TotalCoins"), 2500);
+  Log other;
+  other.SetQuiet(true);
+  EXPECT_EQ(Open(other)->GetFloat("CameraSlider"), 0.3f);
+}
+
+TEST(DefaultDataDirTest, FollowsXdgDataHomeElseHome) {
+  struct Case {
+    const char* xdg;  // nullptr = unset
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/srv/xdg", "/srv/xdg/blocktown"},
+      {nullptr, "/home/player/.local/share/blocktown"},
+      {"", "/home/player/.local/share/blocktown"},
+      {"relative/xdg", "/home/player/.local/share/blocktown"},
+  };
+  setenv("HOME", "/home/player", 1);
+  for (const Case& c : cases) {
+    if (c.xdg) {
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace bt
