@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -29,7 +30,20 @@ enum StepBits : uint32_t {
   kStepPointer = 1u << 8,
 };
 
-enum class FieldKind { Bool, Int, Float, String, Vec3, ObjectRef, ComponentRef, List };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Clip,
+  Texture,
+  ObjectRef,
+  ComponentRef,
+  List
+};
 
 // One public field of a component class, as scene files and scripts see it.
 struct FieldInfo {
@@ -87,6 +101,22 @@ struct FieldTraits<std::string> {
 template <>
 struct FieldTraits<Vec3> {
   static constexpr FieldKind kKind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<Vec2> {
+  static constexpr FieldKind kKind = FieldKind::Vec2;
+};
+template <>
+struct FieldTraits<Color> {
+  static constexpr FieldKind kKind = FieldKind::Color;
+};
+template <>
+struct FieldTraits<AudioClip> {
+  static constexpr FieldKind kKind = FieldKind::Clip;
+};
+template <>
+struct FieldTraits<Texture> {
+  static constexpr FieldKind kKind = FieldKind::Texture;
 };
 template <class T>
 struct FieldTraits<Ref<T>> {

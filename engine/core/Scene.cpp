@@ -484,6 +484,18 @@ std::unique_ptr<Component> Scene::CopyComponent(const Component& c) {
         case FieldKind::Vec3:
           f.Get<Vec3>(*copy) = f.Get<Vec3>(src);
           break;
+        case FieldKind::Vec2:
+          f.Get<Vec2>(*copy) = f.Get<Vec2>(src);
+          break;
+        case FieldKind::Color:
+          f.Get<Color>(*copy) = f.Get<Color>(src);
+          break;
+        case FieldKind::Clip:
+          f.Get<AudioClip>(*copy) = f.Get<AudioClip>(src);
+          break;
+        case FieldKind::Texture:
+          f.Get<Texture>(*copy) = f.Get<Texture>(src);
+          break;
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef:
           f.Get<RefBase>(*copy) = f.Get<RefBase>(src);
