@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -24,7 +25,7 @@ constexpr int kKindFloat = 1;
 constexpr int kBusyTimeoutMs = 50;
 
 constexpr char kCreateTable[] =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
     "int_value INTEGER, float_value REAL)";
 const std::vector<std::pair<std::string, std::string>> kColumns = {
     {"key", "TEXT"}, {"kind", "INTEGER"}, {"int_value", "INTEGER"}, {"float_value", "REAL"}};
@@ -49,6 +50,59 @@ int ClampToInt(sqlite3_int64 v) {
   return static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
 }
 
+Db OpenDb(const std::string& path, int flags, int& rc) {
+  sqlite3* raw = nullptr;
+  rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Db db(raw);  // a failed open still hands out a handle that must be closed
+  if (db) {
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  }
+  return db;
+}
+
+Stmt Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  return Stmt(raw);
+}
+
+// Runs a statement whose rows, if any, do not matter.
+int Exec(sqlite3* db, const char* sql) {
+  Stmt stmt = Prepare(db, sql);
+  if (!stmt) return sqlite3_extended_errcode(db);
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const unsigned char* text = sqlite3_column_text(stmt, col);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Every row of a query as text columns.
+int Query(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>& rows) {
+  rows.clear();
+  Stmt stmt = Prepare(db, sql);
+  if (!stmt) return sqlite3_extended_errcode(db);
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c)
+      row.push_back(ColumnText(stmt.get(), c));
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool StepDone(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return rc == SQLITE_DONE;
+}
+
 class SqliteStore final : public StoreBackend {
  public:
   SqliteStore(std::string dataDir, Log& log)
@@ -60,17 +114,12 @@ class SqliteStore final : public StoreBackend {
 
  private:
   bool Open();
-  Check OpenFile(std::string& whyNotOurs);
-  Check CheckLayout(std::string& whyNotOurs);
+  // Looks at an existing file without changing it: is it a store of ours (or empty)?
+  Check Validate(std::string& whyNotOurs);
+  bool OpenForUse();
   bool MoveAside(const std::string& why);
   void Close();
-  Stmt Prepare(const char* sql);
-  // Runs a statement that returns no rows, or whose rows do not matter.
-  int Exec(const char* sql);
-  // First column of the first row, as text ("" when there is no row).
-  int QueryText(const char* sql, std::string& out);
-  bool StepDone(sqlite3_stmt* stmt);
-  bool Fail(const std::string& what);
+  bool Fail(const std::string& what, sqlite3* db);
 
   std::string dataDir_;
   std::string path_;
@@ -82,46 +131,10 @@ class SqliteStore final : public StoreBackend {
   Stmt eraseAll_;
 };
 
-bool SqliteStore::Fail(const std::string& what) {
+bool SqliteStore::Fail(const std::string& what, sqlite3* db) {
   error_ = what + " " + path_;
-  if (db_) error_ += std::string(": ") + sqlite3_errmsg(db_.get());
+  if (db) error_ += std::string(": ") + sqlite3_errmsg(db);
   return false;
-}
-
-Stmt SqliteStore::Prepare(const char* sql) {
-  sqlite3_stmt* raw = nullptr;
-  sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-  return Stmt(raw);
-}
-
-int SqliteStore::Exec(const char* sql) {
-  Stmt stmt = Prepare(sql);
-  if (!stmt) return sqlite3_errcode(db_.get());
-  int rc;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-  }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int SqliteStore::QueryText(const char* sql, std::string& out) {
-  out.clear();
-  Stmt stmt = Prepare(sql);
-  if (!stmt) return sqlite3_errcode(db_.get());
-  int rc = sqlite3_step(stmt.get());
-  if (rc == SQLITE_ROW) {
-    if (const unsigned char* text = sqlite3_column_text(stmt.get(), 0)) {
-      out = reinterpret_cast<const char*>(text);
-    }
-    return SQLITE_OK;
-  }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-bool SqliteStore::StepDone(sqlite3_stmt* stmt) {
-  const int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  return rc == SQLITE_DONE;
 }
 
 void SqliteStore::Close() {
@@ -131,87 +144,93 @@ void SqliteStore::Close() {
   db_.reset();
 }
 
-Check SqliteStore::CheckLayout(std::string& whyNotOurs) {
-  Stmt columns = Prepare("SELECT name, type FROM pragma_table_info('prefs') ORDER BY cid");
-  if (!columns) return IsDamage(sqlite3_errcode(db_.get())) ? Check::NotOurs : Check::Failed;
-  std::vector<std::pair<std::string, std::string>> found;
-  int rc;
-  while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
-    auto text = [&](int col) {
-      const unsigned char* t = sqlite3_column_text(columns.get(), col);
-      return std::string(t ? reinterpret_cast<const char*>(t) : "");
-    };
-    found.emplace_back(text(0), text(1));
+Check SqliteStore::Validate(std::string& whyNotOurs) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_, ec);
+  if (status.type() == fs::file_type::not_found) return Check::Ok;
+  if (status.type() != fs::file_type::regular) {
+    error_ = path_ + " is not a file";
+    return Check::Failed;
   }
-  if (rc != SQLITE_DONE) return IsDamage(rc) ? Check::NotOurs : Check::Failed;
-  if (found == kColumns) return Check::Ok;
-  if (!found.empty()) {
+  if (fs::file_size(path_, ec) == 0 && !ec) return Check::Ok;
+
+  // A file that is not SQLite at all never reaches SQLite, which would replay or delete a
+  // -wal file next to it.
+  char header[16] = {};
+  std::ifstream in(path_, std::ios::binary);
+  if (!in.read(header, sizeof header)) {
+    if (!in.eof()) {
+      error_ = "cannot read " + path_;
+      return Check::Failed;
+    }
+  }
+  if (std::string(header, sizeof header) != std::string("SQLite format 3\0", 16)) {
+    whyNotOurs = "it is not an SQLite database";
+    return Check::NotOurs;
+  }
+
+  // Read-only, so that a file moved aside keeps its bytes as they were.
+  int rc;
+  Db db = OpenDb(path_, SQLITE_OPEN_READONLY, rc);
+  if (rc != SQLITE_OK) {
+    Fail("cannot open", db.get());
+    return Check::Failed;
+  }
+  auto failed = [&](int code) {
+    if (!IsDamage(code)) {
+      Fail("cannot read", db.get());
+      return Check::Failed;
+    }
+    whyNotOurs = sqlite3_errstr(code);
+    return Check::NotOurs;
+  };
+  std::vector<std::vector<std::string>> rows;
+  if ((rc = Query(db.get(), "PRAGMA quick_check", rows)) != SQLITE_OK) return failed(rc);
+  if (rows.empty() || rows[0].empty() || rows[0][0] != "ok") {
+    whyNotOurs = "it is damaged";
+    return Check::NotOurs;
+  }
+  if ((rc = Query(db.get(), "SELECT name, type FROM pragma_table_info('prefs') ORDER BY cid",
+                  rows)) != SQLITE_OK) {
+    return failed(rc);
+  }
+  std::vector<std::pair<std::string, std::string>> columns;
+  for (const auto& row : rows) columns.emplace_back(row.at(0), row.at(1));
+  if (columns == kColumns) return Check::Ok;
+  if (!columns.empty()) {
     whyNotOurs = "its prefs table has other columns";
     return Check::NotOurs;
   }
-  std::string objects;
-  rc = QueryText("SELECT count(*) FROM sqlite_master", objects);
-  if (rc != SQLITE_OK) return IsDamage(rc) ? Check::NotOurs : Check::Failed;
-  if (objects != "0") {
+  if ((rc = Query(db.get(), "SELECT name FROM sqlite_master", rows)) != SQLITE_OK) {
+    return failed(rc);
+  }
+  if (!rows.empty()) {
     whyNotOurs = "it holds other tables";
     return Check::NotOurs;
   }
-  rc = Exec(kCreateTable);
-  if (rc != SQLITE_OK) return IsDamage(rc) ? Check::NotOurs : Check::Failed;
-  return Check::Ok;
+  return Check::Ok;  // an empty database: our table goes in
 }
 
-Check SqliteStore::OpenFile(std::string& whyNotOurs) {
-  sqlite3* raw = nullptr;
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  db_.reset(raw);  // a failed open still hands out a handle that must be closed
-  if (rc != SQLITE_OK) {
-    Fail("cannot open");
-    return Check::Failed;
-  }
-  sqlite3_extended_result_codes(db_.get(), 1);
-  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-
-  std::string mode;
-  rc = QueryText("PRAGMA journal_mode=WAL", mode);
-  if (rc == SQLITE_OK) {
-    std::string check;
-    rc = QueryText("PRAGMA quick_check", check);
-    if (rc == SQLITE_OK && check != "ok") {
-      whyNotOurs = "it is damaged: " + check;
-      return Check::NotOurs;
-    }
-  }
-  if (rc != SQLITE_OK) {
-    if (IsDamage(rc)) {
-      whyNotOurs = sqlite3_errstr(rc);
-      return Check::NotOurs;
-    }
-    Fail("cannot read");
-    return Check::Failed;
-  }
+bool SqliteStore::OpenForUse() {
+  int rc;
+  db_ = OpenDb(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+  if (rc != SQLITE_OK) return Fail("cannot open", db_.get());
   // In WAL mode NORMAL keeps the file whole on any crash and costs no disk flush per frame.
-  Exec("PRAGMA synchronous=NORMAL");
-
-  const Check layout = CheckLayout(whyNotOurs);
-  if (layout == Check::NotOurs && whyNotOurs.empty()) whyNotOurs = "it is damaged";
-  if (layout == Check::Failed) Fail("cannot read");
-  if (layout != Check::Ok) return layout;
-
-  select_ = Prepare("SELECT key, kind, int_value, float_value FROM prefs");
-  upsert_ = Prepare(
-      "INSERT OR REPLACE INTO prefs (key, kind, int_value, float_value) VALUES (?1, ?2, ?3, ?4)");
-  eraseAll_ = Prepare("DELETE FROM prefs");
-  if (!select_ || !upsert_ || !eraseAll_) {
-    Fail("cannot use");
-    return Check::Failed;
+  if (Exec(db_.get(), "PRAGMA journal_mode=WAL") != SQLITE_OK ||
+      Exec(db_.get(), "PRAGMA synchronous=NORMAL") != SQLITE_OK ||
+      Exec(db_.get(), kCreateTable) != SQLITE_OK) {
+    return Fail("cannot set up", db_.get());
   }
-  return Check::Ok;
+  select_ = Prepare(db_.get(), "SELECT key, kind, int_value, float_value FROM prefs");
+  upsert_ = Prepare(db_.get(),
+                    "INSERT OR REPLACE INTO prefs (key, kind, int_value, float_value) "
+                    "VALUES (?1, ?2, ?3, ?4)");
+  eraseAll_ = Prepare(db_.get(), "DELETE FROM prefs");
+  if (!select_ || !upsert_ || !eraseAll_) return Fail("cannot use", db_.get());
+  return true;
 }
 
 bool SqliteStore::MoveAside(const std::string& why) {
-  Close();
   const char* const kSuffixes[] = {"", "-wal", "-shm"};
   std::string target;
   for (int n = 1;; ++n) {
@@ -247,16 +266,10 @@ bool SqliteStore::Open() {
     return false;
   }
   std::string why;
-  Check check = OpenFile(why);
-  if (check == Check::NotOurs) {
-    if (!MoveAside(why)) {
-      Close();
-      return false;
-    }
-    check = OpenFile(why);
-    if (check == Check::NotOurs) error_ = "cannot start a new store " + path_ + ": " + why;
-  }
-  if (check != Check::Ok) {
+  const Check check = Validate(why);
+  if (check == Check::Failed) return false;
+  if (check == Check::NotOurs && !MoveAside(why)) return false;
+  if (!OpenForUse()) {
     Close();
     return false;
   }
@@ -285,7 +298,7 @@ bool SqliteStore::Load(StoreValues& out) {
     out[reinterpret_cast<const char*>(key)] = value;
   }
   sqlite3_reset(stmt);
-  if (rc != SQLITE_DONE) return Fail("cannot read");
+  if (rc != SQLITE_DONE) return Fail("cannot read", db_.get());
   return true;
 }
 
@@ -294,7 +307,7 @@ bool SqliteStore::Write(const StoreChanges& changes) {
     error_ = path_ + " is not open";
     return false;
   }
-  if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return Fail("cannot write");
+  if (Exec(db_.get(), "BEGIN IMMEDIATE") != SQLITE_OK) return Fail("cannot write", db_.get());
   bool ok = !changes.eraseAll || StepDone(eraseAll_.get());
   for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) {
     sqlite3_stmt* stmt = upsert_.get();
@@ -309,10 +322,10 @@ bool SqliteStore::Write(const StoreChanges& changes) {
     }
     ok = StepDone(stmt);
   }
-  if (ok) ok = Exec("COMMIT") == SQLITE_OK;
+  if (ok) ok = Exec(db_.get(), "COMMIT") == SQLITE_OK;
   if (!ok) {
-    Fail("cannot write");
-    Exec("ROLLBACK");
+    Fail("cannot write", db_.get());
+    Exec(db_.get(), "ROLLBACK");
     return false;
   }
   return true;
@@ -333,6 +346,7 @@ std::string DefaultDataDir() {
     const passwd* pw = getpwuid(getuid());
     home = pw ? pw->pw_dir : nullptr;
   }
+  // No home at all: next to wherever the game was started.
   if (!home || !*home) return "blocktown-data";
   return std::string(home) + "/.local/share/blocktown";
 }

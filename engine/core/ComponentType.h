@@ -229,6 +229,7 @@ class ComponentRegistry {
 struct StaticInfo {
   std::string name;
   FieldKind kind = FieldKind::Int;
+  FieldKind elementKind = FieldKind::Int;  // for lists
   void* address = nullptr;
 };
 
@@ -238,7 +239,9 @@ class StaticRegistry {
 
   template <class V>
   void Register(std::string name, V* address) {
-    Add({std::move(name), FieldTraits<V>::kKind, address});
+    StaticInfo info{std::move(name), FieldTraits<V>::kKind, FieldKind::Int, address};
+    if constexpr (FieldTraits<V>::kKind == FieldKind::List) info.elementKind = FieldTraits<V>::kElement;
+    Add(std::move(info));
   }
   void Add(StaticInfo info);
   const StaticInfo* Find(std::string_view name) const;

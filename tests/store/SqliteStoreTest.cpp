@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SqliteStoreTest : public ::testing::Test {
- protected:
+ public:
   SqliteStoreTest() {
     log.SetQuiet(true);
     std::string pattern = (fs::temp_directory_path() / "bt-store-XXXXXX").string();
@@ -108,6 +108,28 @@ TEST_F(SqliteStoreTest, FrameWritesAreNotInTheFileBeforeCommit) {
   EXPECT_EQ(ReadIntFromFile("OwnHouse2"), 1);
 }
 
+TEST_F(SqliteStoreTest, CommittedFramesSurviveACrash) {
+  auto prefs = Open();
+  prefs->SetInt("TotalCoins", 5000);
+  prefs->CommitFrame();
+  prefs->SetInt("TotalCoins", 6000);
+  prefs->SetInt("OwnHouse1", 1);
+  prefs->CommitFrame();
+  prefs->SetInt("TotalCoins", 7000);  // the frame in flight
+
+  // The files as a crash would leave them now: the store and its unmerged -wal.
+  const std::string crashed = root + "/crashed";
+  fs::create_directories(crashed);
+  for (const char* suffix : {"", "-wal"}) {
+    fs::copy_file(file + suffix, crashed + "/" + kStoreFileName + suffix);
+  }
+  dataDir = crashed;
+  auto next = Open();
+  EXPECT_EQ(next->GetInt("TotalCoins"), 6000);
+  EXPECT_EQ(next->GetInt("OwnHouse1"), 1);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(SqliteStoreTest, EraseAllPersists) {
   auto prefs = Open();
   prefs->SetInt("OwnCar1", 1);
@@ -158,6 +180,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     fs::create_directories(dataDir);
     c.spoil(*this);
     const std::string original = ReadFile(file);
+    const std::string originalWal = ReadFile(file + "-wal");
 
     Log fresh;
     fresh.SetQuiet(true);
@@ -166,7 +189,9 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     ASSERT_EQ(fresh.Lines().size(), 1u);
     EXPECT_NE(fresh.Lines()[0].find("moved to " + file + ".bad-1"), std::string::npos)
         << fresh.Lines()[0];
-    EXPECT_EQ(ReadFile(file + ".bad-1"), original);
+    // Compared as bools: a failure should not print kilobytes of file.
+    EXPECT_TRUE(ReadFile(file + ".bad-1") == original);
+    EXPECT_TRUE(ReadFile(file + ".bad-1-wal") == originalWal);
 
     prefs->SetInt("TotalCoins", 10000);
     prefs->CommitFrame();

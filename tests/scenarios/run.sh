@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs one scenario: its scripts in order, each as a new run of the game on the
+# same data directory (so "part 2" sees what "part 1" saved). The directory starts
+# empty. Usage: run.sh GAME DATA_DIR SCRIPT...
+set -euo pipefail
+game=$1
+dir=$2
+shift 2
+rm -rf "$dir"
+mkdir -p "$dir"
+for script in "$@"; do
+  echo "== $(basename "$script")"
+  "$game" --headless --script "$script" --data-dir "$dir"
+done
