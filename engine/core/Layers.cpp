@@ -10,6 +10,7 @@ int Layers::Find(std::string_view name) {
 }
 
 int Layers::Index(std::string_view name) {
+  if (name.empty()) return -1;
   int found = Find(name);
   if (found >= 0) return found;
   for (int i = 1; i < 32; ++i) {

@@ -5,7 +5,8 @@ namespace bt {
 int Random::Range(int lo, int hi) {
   if (hi <= lo) return lo;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
-  return lo + static_cast<int>(engine_() % span);
+  // In 64 bits: over the widest ranges the offset alone does not fit an int.
+  return static_cast<int>(lo + static_cast<int64_t>(engine_() % span));
 }
 
 float Random::Range(float lo, float hi) {

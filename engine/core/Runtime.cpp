@@ -105,6 +105,8 @@ void Runtime::Frame(float unscaledSeconds) {
 
     if (time.timeScale > 0) {
       time.physicsAccumulator += time.deltaTime;
+      // Inside a physics step deltaTime reads as the step length (see Time).
+      const float frameDelta = time.deltaTime;
       int steps = 0;
       // A small tolerance keeps 1/60 s frames from drifting a step late.
       while (time.physicsAccumulator + 1e-6f >= time.fixedDeltaTime &&
@@ -112,10 +114,12 @@ void Runtime::Frame(float unscaledSeconds) {
         time.physicsAccumulator -= time.fixedDeltaTime;
         ++steps;
         time.inPhysicsStep = true;
+        time.deltaTime = time.fixedDeltaTime;
         scene->RunPhysicsStep();
         RunHooks(Phase::PhysicsStep);
         scene->FlushRemovals();
         time.inPhysicsStep = false;
+        time.deltaTime = frameDelta;
       }
       if (steps == kMaxPhysicsStepsPerFrame) time.physicsAccumulator = 0;
     }

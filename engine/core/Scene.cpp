@@ -283,7 +283,8 @@ void Scene::Remove(Object& object, float delaySeconds) {
 }
 
 void Scene::Remove(Component& component) {
-  if (component.removed_) return;
+  // On an object already being removed it goes with the object.
+  if (component.removed_ || component.object_->pendingRemoval_) return;
   removeComponents_.push_back(&component);
   if (step_ == Step::None) FlushRemovals();
 }
@@ -299,22 +300,28 @@ void Scene::UpdateTimers(float deltaTime) {
       std::remove_if(delayed_.begin(), delayed_.end(),
                      [](const DelayedRemoval& d) { return d.remaining <= 0 || !d.target; }),
       delayed_.end());
-  for (Object* o : due) Remove(*o);
+  // Queued together: removing one at a time could free a child that is also due.
+  for (Object* o : due) removeObjects_.push_back(o);
   FlushRemovals();
 }
 
 void Scene::FlushRemovals() {
   // OnRemove hooks may ask for more removals (a trigger leave that removes
-  // something); keep going until nothing is left.
+  // something); keep going until nothing is left. They run as a notification, so
+  // what they ask for queues for this loop instead of freeing objects under it.
+  Step outer = step_;
+  if (outer == Step::None) step_ = Step::Notify;
   while (!removeObjects_.empty() || !removeComponents_.empty()) {
+    std::vector<Component*> asked;
+    asked.swap(removeComponents_);
+    // A component asked for twice in one step is removed once.
     std::vector<Component*> comps;
-    comps.swap(removeComponents_);
-    for (Component* c : comps) {
-      if (!c->removed_) {
-        c->removed_ = true;
-        c->RefreshLive();
-        c->OnRemove();
-      }
+    for (Component* c : asked) {
+      if (c->removed_) continue;
+      c->removed_ = true;
+      c->RefreshLive();
+      c->OnRemove();
+      comps.push_back(c);
     }
 
     std::vector<Object*> objs;
@@ -371,6 +378,7 @@ void Scene::FlushRemovals() {
     // Components go before their objects so their destructors may still look at them.
     for (auto& x : freed) x->components_.clear();
   }
+  step_ = outer;
 }
 
 void Scene::DropFromLists(const std::unordered_set<Object*>& doomed,

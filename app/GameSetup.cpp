@@ -1,0 +1,72 @@
+#include "app/GameSetup.h"
+
+#include <filesystem>
+
+#include "app/Registry.h"
+#include "devices/store/SqliteStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/services/Ads.h"
+#include "engine/services/AppConfig.h"
+#include "engine/services/Browser.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Ui.h"
+
+namespace bt {
+
+namespace {
+// Build order: the city is reloaded by its index (1).
+const char* const kSceneNames[] = {"StartScreen", "FreeRoam", "Demo"};
+}  // namespace
+
+const char* const* SceneNames(int* count) {
+  if (count) *count = static_cast<int>(std::size(kSceneNames));
+  return kSceneNames;
+}
+
+std::string DefaultContentDir() {
+  if (const char* dir = std::getenv("BLOCKTOWN_CONTENT_DIR"); dir && *dir) return dir;
+  return BT_CONTENT_DIR;
+}
+
+std::string SceneFilePath(const std::string& contentDir, const std::string& sceneName) {
+  return contentDir + "/scenes/" + sceneName + ".json";
+}
+
+bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
+  rt.random.Seed(config.seed);
+
+  std::string dataDir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
+  Prefs& prefs = rt.Provide(std::make_unique<Prefs>(rt.log, MakeSqliteStore(dataDir, rt.log)));
+  rt.AddHook(Phase::EndFrame, [&prefs](Runtime&) { prefs.CommitFrame(); });
+  rt.AddHook(Phase::Shutdown, [&prefs](Runtime&) { prefs.CommitFrame(); });
+
+  rt.Provide(std::make_unique<AppConfig>());
+  // Results of adverts shown during a frame arrive at the start of a later one.
+  AdService& ads = rt.Provide<AdService>(std::make_unique<HeadlessAds>());
+  rt.AddHook(Phase::BeginFrame, [&ads](Runtime& r) { ads.Update(r.time.unscaledDeltaTime); });
+  rt.Provide<Browser>(std::make_unique<HeadlessBrowser>());
+
+  InstallInput(rt);
+  InstallUi(rt);
+  rt.Service<Screen>().SetSize(config.screenWidth, config.screenHeight);
+  InstallEngineModules(rt);
+  RegisterAllComponents();
+
+  std::string contentDir = config.contentDir.empty() ? DefaultContentDir() : config.contentDir;
+  if (!std::filesystem::is_directory(contentDir)) {
+    if (error) *error = "content folder " + contentDir + " not found (set BLOCKTOWN_CONTENT_DIR)";
+    return false;
+  }
+  rt.SetSceneList({std::begin(kSceneNames), std::end(kSceneNames)});
+  rt.SetSceneLoader([&rt, contentDir](Scene& scene, const std::string& name) {
+    SceneLoadResult r = LoadSceneFile(scene, SceneFilePath(contentDir, name));
+    if (!r.ok) rt.log.Error(r.error);
+    return r.ok;
+  });
+  return true;
+}
+
+}  // namespace bt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bt {
+
+class Runtime;
+
+struct GameConfig {
+  std::string dataDir;     // empty: the player's data directory
+  std::string contentDir;  // empty: the content folder this build was made from
+  uint64_t seed = 1;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+};
+
+// Puts every engine module into the runtime with its headless devices (the window
+// replaces some of them later), registers every component class for scene files
+// and sets the scene list and loader. False with a message when something the game
+// cannot start without is missing.
+bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error);
+
+// The scene files of the game, in build order (index = scene index).
+const char* const* SceneNames(int* count);
+std::string SceneFilePath(const std::string& contentDir, const std::string& sceneName);
+std::string DefaultContentDir();
+
+}  // namespace bt

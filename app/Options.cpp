@@ -1,0 +1,100 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace bt {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseScreen(const std::string& text, int& w, int& h) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long a, b;
+  if (!ParseInt(text.substr(0, x), a) || !ParseInt(text.substr(x + 1), b)) return false;
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: blocktown [options]\n"
+         "  --headless            run without a window (tests, CI, servers)\n"
+         "  --script FILE         play a scenario script (headless), exit 0/1/2\n"
+         "  --data-dir DIR        where the saved game lives (default: XDG data home)\n"
+         "  --seed N              seed of the random generator (default 1)\n"
+         "  --screen WxH          screen size in pixels (default 1920x1080 headless,\n"
+         "                        1280x720 window)\n"
+         "  --scene NAME          start in this scene instead of the start screen\n"
+         "  --screenshot FILE     render --frames N frames, then write a PNG and quit\n"
+         "  --frames N            how many frames to run (window or headless demo)\n"
+         "  --stats               print frame time, draw calls and triangles every second\n"
+         "  --fullscreen          start full screen (F11 toggles)\n"
+         "  --validate            check the scene files and exit\n"
+         "  --help                this text\n";
+}
+
+OptionsResult ParseOptions(const std::vector<std::string>& args) {
+  OptionsResult r;
+  Options& o = r.options;
+  auto fail = [&](std::string message) {
+    r.ok = false;
+    r.error = std::move(message);
+    return r;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--validate") {
+      o.validateOnly = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return fail("--script needs a file");
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return fail("--data-dir needs a directory");
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return fail("--scene needs a scene name");
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return fail("--screenshot needs a file");
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--frames") {
+      long long n;
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100000000)
+        return fail("--frames needs a whole number >= 1");
+      o.frames = static_cast<int>(n);
+    } else if (a == "--screen") {
+      if (!value(v) || !ParseScreen(v, o.screenWidth, o.screenHeight))
+        return fail("--screen needs WIDTHxHEIGHT, e.g. 1280x720");
+      o.screenGiven = true;
+    } else {
+      return fail("unknown option " + a);
+    }
+  }
+  if (!o.script.empty()) o.headless = true;
+  return r;
+}
+
+}  // namespace bt

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bt {
+
+// What the command line asked for.
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string script;
+  std::string dataDir;
+  uint64_t seed = 1;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  bool screenGiven = false;
+  std::string scene;  // empty: the start screen
+  std::string screenshot;
+  int frames = 0;
+  bool stats = false;
+  bool fullscreen = false;
+  bool validateOnly = false;
+};
+
+struct OptionsResult {
+  bool ok = true;
+  std::string error;  // for the usage message
+  Options options;
+};
+
+OptionsResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace bt

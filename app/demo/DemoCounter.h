@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+namespace bt {
+
+// The demo scene's one piece of behaviour: counts presses of a button, shows the
+// count on a label, keeps the running total in the store and clicks audibly.
+class DemoCounter : public Component {
+ public:
+  static constexpr const char* kTypeName = "DemoCounter";
+
+  Ref<Button> button;
+  Ref<Label> label;
+  AudioClip clickSound;
+
+  // Presses since the program started.
+  static inline int Clicks = 0;
+
+  void OnSceneStart() override;
+
+ private:
+  void OnPressed();
+};
+
+void RegisterDemoComponents();
+
+}  // namespace bt

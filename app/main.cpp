@@ -1,0 +1,123 @@
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/Options.h"
+#include "app/scenario/Scenario.h"
+#include "engine/core/Runtime.h"
+#include "engine/scenefile/SceneFile.h"
+
+#ifdef BT_HAS_DESKTOP
+#include "devices/desktop/Desktop.h"
+#endif
+
+namespace bt {
+namespace {
+
+int ValidateScenes(const std::string& contentDir) {
+  int count = 0;
+  const char* const* names = SceneNames(&count);
+  int bad = 0;
+  for (int i = 0; i < count; ++i) {
+    SceneLoadResult r = ValidateSceneFile(SceneFilePath(contentDir, names[i]));
+    if (r.ok) {
+      std::printf("%s: ok\n", names[i]);
+    } else {
+      std::fprintf(stderr, "%s\n", r.error.c_str());
+      ++bad;
+    }
+  }
+  return bad ? 2 : 0;
+}
+
+int RunHeadlessDemo(Runtime& rt, const Options& o) {
+  int frames = o.frames > 0 ? o.frames : 600;
+  for (int i = 0; i < frames; ++i) rt.Frame(Runtime::kHeadlessFrame);
+  Scene* scene = rt.CurrentScene();
+  std::printf("headless demo: %d frames (%.1f s of game time) in scene \"%s\" with %zu objects\n",
+              frames, rt.time.time, scene ? scene->Name().c_str() : "", scene ? scene->ObjectCount() : 0);
+  return 0;
+}
+
+int Main(const std::vector<std::string>& args) {
+  OptionsResult parsed = ParseOptions(args);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "blocktown: %s\n%s", parsed.error.c_str(), Usage().c_str());
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::printf("%s", Usage().c_str());
+    return 0;
+  }
+
+  GameConfig config;
+  config.dataDir = o.dataDir;
+  config.seed = o.seed;
+  config.screenWidth = o.screenWidth;
+  config.screenHeight = o.screenHeight;
+  config.contentDir = DefaultContentDir();
+  if (o.validateOnly) return ValidateScenes(config.contentDir);
+
+  bool windowed = !o.headless;
+#ifdef BT_HAS_DESKTOP
+  DesktopOptions desktop;
+  if (o.screenGiven) {
+    desktop.width = o.screenWidth;
+    desktop.height = o.screenHeight;
+  } else {
+    config.screenWidth = desktop.width;
+    config.screenHeight = desktop.height;
+  }
+  desktop.fullscreen = o.fullscreen;
+  desktop.screenshotPath = o.screenshot;
+  desktop.frames = o.frames;
+  desktop.stats = o.stats;
+  desktop.dataDir = o.dataDir;
+#endif
+
+  Runtime rt;
+  std::string error;
+  if (!SetUpGame(rt, config, &error)) {
+    std::fprintf(stderr, "blocktown: %s\n", error.c_str());
+    return 2;
+  }
+
+  if (!o.script.empty()) {
+    ScenarioRunner runner(rt, std::cout);
+    runner.RunFile(o.script);
+    std::cout << runner.Passes() << " passed, " << runner.Failures() << " failed\n";
+    return runner.ExitCode();
+  }
+
+#ifdef BT_HAS_DESKTOP
+  if (windowed && !InstallDesktopDevices(rt, desktop, &error)) {
+    std::printf("No window could be opened (%s): running the headless demo instead.\n",
+                error.c_str());
+    windowed = false;
+  }
+#else
+  if (windowed) std::printf("This build has no window: running the headless demo instead.\n");
+  windowed = false;
+#endif
+
+  std::string start = o.scene.empty() ? SceneNames(nullptr)[0] : o.scene;
+  if (!rt.LoadSceneNow(start)) {
+    std::fprintf(stderr, "blocktown: cannot start scene \"%s\"\n", start.c_str());
+    return 2;
+  }
+#ifdef BT_HAS_DESKTOP
+  if (windowed) return RunDesktopLoop(rt, desktop);
+#endif
+  return RunHeadlessDemo(rt, o);
+}
+
+}  // namespace
+}  // namespace bt
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return bt::Main(args);
+}

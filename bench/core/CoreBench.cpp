@@ -1,0 +1,245 @@
+// Frame dispatch and lookups of the engine core, each against a baseline measured
+// in the same run: a plain loop of virtual calls, and a linear scan of the scene.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+
+namespace bt {
+namespace {
+
+constexpr int kCount = 10000;
+
+// A component with a frame step of a typical small size: a little state to move.
+struct Ticker : Component {
+  static constexpr const char* kTypeName = "BenchTicker";
+  float value = 0;
+  int frames = 0;
+  void OnFrame() override {
+    value += 0.5f;
+    ++frames;
+  }
+};
+
+// Overrides no step: must cost the frame nothing.
+struct Idle : Component {
+  static constexpr const char* kTypeName = "BenchIdle";
+  float value = 0;
+};
+
+// A started scene of `tickers` objects with a Ticker each, then `idle` objects
+// with an Idle each.
+struct BenchScene {
+  BenchScene(int tickers, int idle) {
+    rt.log.SetQuiet(true);
+    Scene& scene = rt.NewEmptyScene("Bench");
+    for (int i = 0; i < tickers; ++i) {
+      Object& o = scene.CreateObject("Ticker" + std::to_string(i));
+      // Tags in blocks of 100, so a scan for a tag passes half the scene on average.
+      o.SetTag("Tag" + std::to_string(i / 100));
+      components.push_back(o.AddComponent<Ticker>());
+    }
+    for (int i = 0; i < idle; ++i) scene.CreateObject("Idle").AddComponent<Idle>();
+    rt.Frame(Runtime::kHeadlessFrame);  // creation and scene starts
+  }
+  Scene& scene() { return rt.CurrentSceneRef(); }
+
+  Runtime rt;
+  std::vector<Component*> components;
+};
+
+void PerComponent(benchmark::State& state, int count) {
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["per_component"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+__attribute__((noinline)) void CallFrames(const std::vector<Component*>& components) {
+  for (Component* c : components) c->OnFrame();
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  BenchScene bench(kCount, 0);
+  for (auto _ : state) {
+    CallFrames(bench.components);
+    benchmark::ClobberMemory();
+  }
+  PerComponent(state, kCount);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+void BM_FrameDispatch(benchmark::State& state) {
+  BenchScene bench(kCount, 0);
+  Scene& scene = bench.scene();
+  for (auto _ : state) {
+    scene.RunFrame();
+    benchmark::ClobberMemory();
+  }
+  PerComponent(state, kCount);
+}
+BENCHMARK(BM_FrameDispatch);
+
+void BM_FrameDispatchWithIdle(benchmark::State& state) {
+  BenchScene bench(kCount, kCount);
+  Scene& scene = bench.scene();
+  for (auto _ : state) {
+    scene.RunFrame();
+    benchmark::ClobberMemory();
+  }
+  PerComponent(state, kCount);
+}
+BENCHMARK(BM_FrameDispatchWithIdle);
+
+// The whole frame loop (clocks, physics steps, IK and after-frame lists, timers)
+// with and without the idle components.
+void BM_RuntimeFrame(benchmark::State& state) {
+  BenchScene bench(kCount, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    bench.rt.Frame(Runtime::kHeadlessFrame);
+    benchmark::ClobberMemory();
+  }
+  PerComponent(state, kCount);
+}
+BENCHMARK(BM_RuntimeFrame)->Arg(0)->Arg(kCount);
+
+// Names spread over the scene, looked up in a fixed shuffled order.
+std::vector<std::string> LookupNames(const std::string& prefix, int count, int modulo) {
+  Random random(5);
+  std::vector<std::string> names;
+  for (int i = 0; i < 64; ++i)
+    names.push_back(prefix + std::to_string(random.Range(0, count) % modulo));
+  return names;
+}
+
+void BM_FindByName(benchmark::State& state) {
+  BenchScene bench(kCount, 0);
+  Scene& scene = bench.scene();
+  auto names = LookupNames("Ticker", kCount, kCount);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scene.Find(names[i++ % names.size()]));
+  }
+}
+BENCHMARK(BM_FindByName);
+
+// What Find would cost without the index: the first active object of that name.
+Object* ScanByName(const Scene& scene, const std::string& name) {
+  for (Object* o : scene.Roots()) {
+    if (o->Name() == name && o->ActiveInHierarchy()) return o;
+  }
+  return nullptr;
+}
+
+void BM_FindByNameScan(benchmark::State& state) {
+  BenchScene bench(kCount, 0);
+  Scene& scene = bench.scene();
+  auto names = LookupNames("Ticker", kCount, kCount);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ScanByName(scene, names[i++ % names.size()]));
+  }
+}
+BENCHMARK(BM_FindByNameScan);
+
+void BM_FindWithTag(benchmark::State& state) {
+  BenchScene bench(kCount, 0);
+  Scene& scene = bench.scene();
+  auto tags = LookupNames("Tag", 100, 100);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scene.FindWithTag(tags[i++ % tags.size()]));
+  }
+}
+BENCHMARK(BM_FindWithTag);
+
+void BM_FindWithTagScan(benchmark::State& state) {
+  BenchScene bench(kCount, 0);
+  Scene& scene = bench.scene();
+  auto tags = LookupNames("Tag", 100, 100);
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::string& tag = tags[i++ % tags.size()];
+    Object* found = nullptr;
+    for (Object* o : scene.Roots()) {
+      if (o->Tag() == tag && o->ActiveInHierarchy()) {
+        found = o;
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_FindWithTagScan);
+
+// Prints the console table as usual and keeps each benchmark's time per iteration
+// for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      double ns = run.GetAdjustedRealTime() * TimeUnitScale(run.time_unit);
+      auto [it, fresh] = nanos_.emplace(run.benchmark_name(), ns);
+      if (!fresh) it->second = std::min(it->second, ns);
+    }
+  }
+
+  void PrintRatios() const {
+    std::printf("\nRatios (same run):\n");
+    Ratio("frame dispatch / plain virtual loop", "BM_FrameDispatch", "BM_PlainVirtualLoop",
+          "target <= 2");
+    Ratio("dispatch with 10000 idle / dispatch", "BM_FrameDispatchWithIdle", "BM_FrameDispatch",
+          "target ~ 1");
+    Ratio("runtime frame with 10000 idle / without", "BM_RuntimeFrame/10000", "BM_RuntimeFrame/0",
+          "target ~ 1");
+    Ratio("find by name: scan / index", "BM_FindByNameScan", "BM_FindByName", "index wins");
+    Ratio("find by tag: scan / index", "BM_FindWithTagScan", "BM_FindWithTag", "index wins");
+  }
+
+ private:
+  static double TimeUnitScale(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond:
+        return 1e9;
+      case benchmark::kMillisecond:
+        return 1e6;
+      case benchmark::kMicrosecond:
+        return 1e3;
+      case benchmark::kNanosecond:
+        return 1;
+    }
+    return 1;
+  }
+
+  void Ratio(const char* what, const std::string& top, const std::string& bottom,
+             const char* target) const {
+    auto a = nanos_.find(top), b = nanos_.find(bottom);
+    if (a == nanos_.end() || b == nanos_.end() || b->second <= 0) return;  // filtered out
+    std::printf("  %-42s %8.2f  (%.0f ns / %.0f ns; %s)\n", what, a->second / b->second, a->second,
+                b->second, target);
+  }
+
+  std::map<std::string, double> nanos_;
+};
+
+}  // namespace
+}  // namespace bt
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bt::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

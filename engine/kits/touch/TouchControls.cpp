@@ -1,0 +1,68 @@
+#include "engine/kits/touch/TouchControls.h"
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/kits/touch/MoveStick.h"
+#include "engine/kits/touch/TouchKitScene.h"
+#include "engine/kits/touch/Touchpad.h"
+#include "engine/ui/Ui.h"
+
+namespace bt {
+
+float TouchControls::Axis(std::string_view controller, std::string_view axis) {
+  auto it = axes_.find(std::string(controller));
+  if (it == axes_.end()) return 0;
+  if (axis == "Horizontal") return it->second.x;
+  if (axis == "Vertical") return it->second.y;
+  return 0;
+}
+
+float TouchControls::Sensitivity(std::string_view controller) {
+  auto it = sensitivity_.find(std::string(controller));
+  return it == sensitivity_.end() ? 1.0f : it->second;
+}
+
+void TouchControls::SetSensitivity(std::string_view controller, float sensitivity) {
+  sensitivity_[std::string(controller)] = sensitivity;
+}
+
+void TouchControls::AddAxes(const std::string& controller, Vec2 value) {
+  Vec2& v = axes_[controller];
+  v = v + value;
+}
+
+namespace {
+// Marks a runtime whose touch kit is installed, so a second install adds nothing.
+struct TouchKitInstalled {};
+}  // namespace
+
+void InstallTouchKit(Runtime& rt) {
+  InstallUi(rt);
+  if (rt.FindService<TouchKitInstalled>()) return;
+  rt.Provide(std::make_unique<TouchKitInstalled>());
+  rt.AddHook(Phase::BeginFrame, [](Runtime& r) {
+    TouchControls::ClearAxes();
+    Scene* scene = r.CurrentScene();
+    TouchKitScene* kit = scene ? scene->FindExtension<TouchKitScene>() : nullptr;
+    if (!kit) return;
+    const Input& in = r.Service<Input>();
+    for (Touchpad* pad : kit->pads) {
+      pad->Sample(in);
+      TouchControls::AddAxes(pad->controllerName, pad->Axes());
+    }
+    for (MoveStick* stick : kit->sticks) stick->Sample(in, r.Service<VirtualInput>());
+  });
+}
+
+void RegisterTouchComponents() {
+  auto& r = ComponentRegistry::Instance();
+  r.Register<Touchpad>({Field("controllerName", &Touchpad::controllerName),
+                        Field("pixelsPerUnit", &Touchpad::pixelsPerUnit)});
+  r.Register<MoveStick>({Field("horizontalAxis", &MoveStick::horizontalAxis),
+                         Field("verticalAxis", &MoveStick::verticalAxis)});
+}
+
+}  // namespace bt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+
+namespace bt {
+
+class Runtime;
+
+// The touch-controls kit's shared face: axes by controller name, and each
+// controller's sensitivity (a setting that lives as long as the program).
+//   TouchControls::Axis("Touchpad", "Horizontal")
+class TouchControls {
+ public:
+  // "Horizontal" or "Vertical" of this frame; 0 for a controller nothing feeds.
+  static float Axis(std::string_view controller, std::string_view axis);
+  // 1 until set.
+  static float Sensitivity(std::string_view controller);
+  static void SetSensitivity(std::string_view controller, float sensitivity);
+
+  // The kit's frame hook: every controller starts the frame at zero, then the
+  // scene's touch pads add their drags.
+  static void ClearAxes() { axes_.clear(); }
+  static void AddAxes(const std::string& controller, Vec2 value);
+
+ private:
+  static inline std::unordered_map<std::string, Vec2> axes_;
+  static inline std::unordered_map<std::string, float> sensitivity_;
+};
+
+// Provides the widgets and input it builds on, and samples the scene's touch
+// pads and move sticks when each frame begins (after the input is folded).
+void InstallTouchKit(Runtime& rt);
+
+// Touchpad and MoveStick, with the fields scene files may set.
+void RegisterTouchComponents();
+
+}  // namespace bt

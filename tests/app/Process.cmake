@@ -1,0 +1,16 @@
+# The program's exit status as a shell sees it.
+add_test(NAME app.unknown_option_exits_2
+         COMMAND sh -c "$<TARGET_FILE:blocktown> --bogus >/dev/null 2>&1; test $? -eq 2")
+add_test(NAME app.help_exits_0 COMMAND $<TARGET_FILE:blocktown> --help)
+set_tests_properties(app.help_exits_0 PROPERTIES PASS_REGULAR_EXPRESSION "--script FILE")
+add_test(NAME app.failed_expectation_exits_1
+         COMMAND sh -c "printf 'load Demo\\nexpect DemoCounter.Clicks == 9\\n' > fail.scn && $<TARGET_FILE:blocktown> --headless --script fail.scn --data-dir data-fail >/dev/null 2>&1; test $? -eq 1"
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME app.script_error_exits_2
+         COMMAND sh -c "printf 'load Demo\\nfly away\\n' > error.scn && $<TARGET_FILE:blocktown> --headless --script error.scn --data-dir data-error >/dev/null 2>&1; test $? -eq 2"
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME app.validate_scenes COMMAND $<TARGET_FILE:blocktown> --validate)
+add_test(NAME app.headless_demo
+         COMMAND $<TARGET_FILE:blocktown> --headless --scene Demo --frames 120 --data-dir data-demo
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(app.headless_demo PROPERTIES PASS_REGULAR_EXPRESSION "headless demo: 120 frames")

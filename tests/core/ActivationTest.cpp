@@ -1,0 +1,207 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace bt {
+namespace {
+
+using test::AddRecorder;
+using test::EventLog;
+using test::Recorder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Activation : public ::testing::Test {
+ protected:
+  void Frame() { rt.Frame(Runtime::kHeadlessFrame); }
+
+  EventLog log;  // outlives the runtime, whose teardown may still write
+  Runtime rt;
+  Scene& scene = rt.NewEmptyScene();
+};
+
+TEST_F(Activation, InactiveParentHidesItsDescendants) {
+  Object& parent = scene.CreateObject("Parent");
+  Object& child = scene.CreateObject("Child", &parent);
+  Object& grandchild = scene.CreateObject("Grandchild", &child);
+  Recorder* r = grandchild.AddComponent<Recorder>();
+  r->log = &log;
+  r->label = "g";
+  Frame();
+  log.clear();
+
+  parent.SetActive(false);
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_FALSE(grandchild.ActiveInHierarchy());
+  EXPECT_TRUE(child.ActiveSelf());
+  EXPECT_FALSE(r->IsActiveAndEnabled());
+  Frame();
+  EXPECT_THAT(log, IsEmpty());
+
+  // A child switched off on its own stays off when the parent comes back.
+  child.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_TRUE(parent.ActiveInHierarchy());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_FALSE(grandchild.ActiveInHierarchy());
+  child.SetActive(true);
+  EXPECT_TRUE(grandchild.ActiveInHierarchy());
+
+  // Moving under an inactive parent hides it; moving out shows it again.
+  Object& off = scene.CreateObject("Off");
+  off.SetActive(false);
+  child.SetParent(&off);
+  EXPECT_FALSE(grandchild.ActiveInHierarchy());
+  child.SetParent(nullptr);
+  EXPECT_TRUE(grandchild.ActiveInHierarchy());
+  Frame();
+  EXPECT_THAT(test::Only(log, "frame"), ElementsAre("g.frame"));
+}
+
+TEST_F(Activation, GameLookupsSeeActiveObjectsAndFindAllSeesEveryone) {
+  Object& first = scene.CreateObject("Door");
+  first.SetTag("Exit");
+  Object& second = scene.CreateObject("Door");
+  second.SetTag("Exit");
+  Object& holder = scene.CreateObject("Holder");
+  Object& third = scene.CreateObject("Door", &holder);
+  third.SetTag("Exit");
+
+  EXPECT_EQ(scene.Find("Door"), &first);
+  first.SetActive(false);
+  EXPECT_EQ(scene.Find("Door"), &second);
+  EXPECT_EQ(scene.FindWithTag("Exit"), &second);
+  EXPECT_THAT(scene.FindAllWithTag("Exit"), ElementsAre(&second, &third));
+  holder.SetActive(false);
+  second.SetTemplate(true);
+  EXPECT_EQ(scene.Find("Door"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("Exit"), nullptr);
+  EXPECT_THAT(scene.FindAllWithTag("Exit"), IsEmpty());
+  EXPECT_THAT(scene.FindAll("Door"), ElementsAre(&first, &second, &third));
+  EXPECT_EQ(scene.Find("Nobody"), nullptr);
+
+  // Renaming and re-tagging move the object in the indexes.
+  first.SetActive(true);
+  first.SetName("Gate");
+  first.SetTag("Entry");
+  EXPECT_EQ(scene.Find("Gate"), &first);
+  EXPECT_EQ(scene.FindWithTag("Entry"), &first);
+  EXPECT_EQ(scene.FindWithTag("Exit"), nullptr);
+  EXPECT_TRUE(first.CompareTag("Entry"));
+  EXPECT_THAT(scene.FindAll("Door"), ElementsAre(&second, &third));
+}
+
+TEST_F(Activation, PathsReachRepeatedChildrenFromAUniqueName) {
+  Object& car1 = scene.CreateObject("Mission1Car");
+  Object& car2 = scene.CreateObject("Mission2Car");
+  Object& area1 = scene.CreateObject("EnterArea", &car1);
+  scene.CreateObject("EnterArea", &car2);
+  Object& deep = scene.CreateObject("Light", &area1);
+  car1.SetActive(false);
+
+  bool ambiguous = true;
+  EXPECT_EQ(scene.FindPath("Mission1Car/EnterArea", &ambiguous), &area1);
+  EXPECT_FALSE(ambiguous);
+  EXPECT_EQ(scene.FindPath("Mission1Car/EnterArea/Light"), &deep);
+  EXPECT_EQ(car1.FindChild("EnterArea/Light"), &deep);
+  EXPECT_EQ(scene.FindPath("Mission1Car"), &car1);
+  EXPECT_EQ(scene.FindPath("Mission1Car/Nothing"), nullptr);
+  EXPECT_EQ(scene.FindPath("EnterArea", &ambiguous), nullptr);
+  EXPECT_TRUE(ambiguous);
+  EXPECT_EQ(scene.FindPath("EnterArea/Light", &ambiguous), nullptr);
+  EXPECT_TRUE(ambiguous);
+}
+
+TEST_F(Activation, ComponentOnInactiveObjectStartsWhenFirstActivated) {
+  AddRecorder(scene, "on", log);
+  Recorder* sleeper = AddRecorder(scene, "sleeper", log);
+  sleeper->GetObject().SetActive(false);
+  Object& box = scene.CreateObject("Box");
+  box.SetActive(false);
+  AddRecorder(scene, "inside", log, &box);
+  Frame();
+  Frame();
+  for (const std::string& e : log) {
+    EXPECT_EQ(e.rfind("on.", 0), 0u) << e;
+  }
+  log.clear();
+
+  // Activation runs the creation step at once, the scene start before the next frame.
+  sleeper->GetObject().SetActive(true);
+  box.SetActive(true);
+  EXPECT_THAT(log, ElementsAre("sleeper.create", "inside.create"));
+  Frame();
+  EXPECT_THAT(test::Only(log, "start"), ElementsAre("sleeper.start", "inside.start"));
+  EXPECT_THAT(test::Only(log, "frame"), ElementsAre("on.frame", "sleeper.frame", "inside.frame"));
+
+  // Only the first activation starts it.
+  log.clear();
+  box.SetActive(false);
+  box.SetActive(true);
+  Frame();
+  EXPECT_THAT(test::Only(log, "create"), IsEmpty());
+  EXPECT_THAT(test::Only(log, "start"), IsEmpty());
+
+  // Added to an inactive object during play: nothing until it is switched on.
+  log.clear();
+  box.SetActive(false);
+  Recorder* late = box.AddComponent<Recorder>();
+  late->log = &log;
+  late->label = "late";
+  Frame();
+  for (const std::string& e : log) EXPECT_EQ(e.rfind("late.", 0), std::string::npos) << e;
+  box.SetActive(true);
+  EXPECT_THAT(test::Only(log, "create"), ElementsAre("late.create"));
+}
+
+// Created and switched off before it ever started: the start waits, and the
+// creation step does not run twice.
+TEST_F(Activation, DeactivatedBeforeItsStartWaitsForTheNextActivation) {
+  Frame();
+  auto* r = AddRecorder<test::Lifecycle>(scene, "r", log);
+  EXPECT_THAT(log, ElementsAre("r.create"));
+  r->GetObject().SetActive(false);
+  Frame();
+  EXPECT_THAT(log, ElementsAre("r.create"));
+  r->GetObject().SetActive(true);
+  Frame();
+  EXPECT_THAT(log, ElementsAre("r.create", "r.start", "r.frame"));
+}
+
+struct Wheel : Component {
+  static constexpr const char* kTypeName = "Wheel";
+};
+
+TEST_F(Activation, ComponentLookupsWalkTheHierarchy) {
+  Object& car = scene.CreateObject("Car");
+  Object& front = scene.CreateObject("Front", &car);
+  Object& frontLeft = scene.CreateObject("FrontLeft", &front);
+  Object& rear = scene.CreateObject("Rear", &car);
+  Wheel* fl = frontLeft.AddComponent<Wheel>();
+  Wheel* r1 = rear.AddComponent<Wheel>();
+  Wheel* r2 = rear.AddComponent<Wheel>();
+
+  // Depth first in child order, the object itself first.
+  EXPECT_EQ(car.GetComponentInChildren<Wheel>(), fl);
+  EXPECT_THAT(car.GetComponentsInChildren<Wheel>(), ElementsAre(fl, r1, r2));
+  Wheel* own = car.AddComponent<Wheel>();
+  EXPECT_EQ(car.GetComponentInChildren<Wheel>(), own);
+  EXPECT_EQ(frontLeft.GetComponentInParent<Wheel>(), fl);
+  EXPECT_EQ(front.GetComponentInParent<Wheel>(), own);
+  EXPECT_THAT(rear.GetComponents<Wheel>(), ElementsAre(r1, r2));
+  EXPECT_EQ(rear.GetComponent<Wheel>(), r1);
+  EXPECT_EQ(front.GetComponent<Wheel>(), nullptr);
+
+  front.SetActive(false);
+  EXPECT_THAT(car.GetComponentsInChildren<Wheel>(), ElementsAre(own, r1, r2));
+  EXPECT_THAT(car.GetComponentsInChildren<Wheel>(true), ElementsAre(own, fl, r1, r2));
+  EXPECT_EQ(front.GetComponentInChildren<Wheel>(), nullptr);
+  EXPECT_EQ(front.GetComponentInChildren<Wheel>(true), fl);
+  EXPECT_THAT(scene.FindComponents<Wheel>(), ElementsAre(own, r1, r2));
+  EXPECT_EQ(scene.FindComponents<Wheel>(true).size(), 4u);
+}
+
+}  // namespace
+}  // namespace bt
