@@ -57,8 +57,9 @@ struct FieldInfo {
   bool required = false;
   // Address of the member inside a component of the owning class.
   std::function<void*(Component&)> address;
-  // For lists of references: visits each handle in the list.
+  // For lists of references: visits each handle in the list / replaces the list.
   std::function<void(Component&, const std::function<void(RefBase&)>&)> eachRef;
+  std::function<void(Component&, const std::vector<RefBase>&)> assignRefs;
 
   template <class V>
   V& Get(Component& c) const {
@@ -155,6 +156,15 @@ FieldInfo Field(std::string name, V C::*member, bool required = false) {
   if constexpr (FieldTraits<V>::kKind == FieldKind::List && !std::is_void_v<Target>) {
     f.eachRef = [member](Component& c, const std::function<void(RefBase&)>& visit) {
       for (auto& r : static_cast<C&>(c).*member) visit(r);
+    };
+    f.assignRefs = [member](Component& c, const std::vector<RefBase>& refs) {
+      auto& list = static_cast<C&>(c).*member;
+      list.clear();
+      for (const RefBase& r : refs) {
+        typename V::value_type item;
+        static_cast<RefBase&>(item) = r;
+        list.push_back(item);
+      }
     };
   }
   if constexpr (!std::is_void_v<Target> && !std::is_same_v<Target, Object>) {

@@ -24,8 +24,12 @@ void InsertBySequence(std::vector<Object*>& list, Object* o) {
 }
 
 void Erase(std::vector<Object*>& list, const Object* o) {
-  auto it = std::find(list.begin(), list.end(), o);
-  if (it != list.end()) list.erase(it);
+  // The lists are sorted by sequence: a binary search, not a scan of every
+  // "Untagged" object.
+  auto it = std::lower_bound(list.begin(), list.end(), o, [](const Object* a, const Object* b) {
+    return a->Sequence() < b->Sequence();
+  });
+  if (it != list.end() && *it == o) list.erase(it);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Scene.h"
+
+namespace bt {
+
+// Reading scene files (JSON; the format is described in docs/scene-format.md).
+//
+// A file is checked completely before anything goes into the scene: on any error
+// the scene is left exactly as it was. The loader makes the objects and their
+// components (classes named through ComponentRegistry) and sets every field; it
+// does not start the scene: the runtime runs the creation and scene-start steps.
+
+struct SceneLoadResult {
+  bool ok = false;
+  // On failure, one message: "file:line: object "A/B", component C, field "f": problem".
+  std::string error;
+  // The file's "scene" name, once it was read.
+  std::string sceneName;
+  // Objects the file made (copies included).
+  size_t objectCount = 0;
+
+  explicit operator bool() const { return ok; }
+};
+
+// Loads a file into `scene`, whose name must be the one the file declares.
+SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path);
+SceneLoadResult LoadSceneText(Scene& scene, const std::string& text,
+                              const std::string& fileNameForMessages);
+
+// The same checks without a scene (for tools and tests of content). Component
+// classes must be registered first, as for loading.
+SceneLoadResult ValidateSceneFile(const std::string& path);
+SceneLoadResult ValidateSceneText(const std::string& text, const std::string& fileNameForMessages);
+
+}  // namespace bt
