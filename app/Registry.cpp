@@ -1,17 +1,28 @@
 #include "app/Registry.h"
 
-#include "app/demo/DemoCounter.h"
+#include "app/demo/DemoComponents.h"
 #include "engine/anim/Anim.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/synth/RegisterSynthClips.h"
 #include "engine/core/Runtime.h"
+#include "engine/kits/character/CharacterKit.h"
 #include "engine/kits/touch/TouchControls.h"
+#include "engine/kits/vehicle/VehicleKit.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Ui.h"
 
 namespace bt {
 
 void InstallEngineModules(Runtime& rt) {
   InstallAudio(rt);
+  // Headless runs know every clip's length too, so "how long it played" holds.
+  RegisterSynthClips(rt.Service<AudioSystem>());
   InstallTouchKit(rt);
+  InstallPhysics(rt);
+  const Screen& screen = rt.Service<Screen>();
+  InstallRender(rt, screen.Width(), screen.Height());
 }
 
 void RegisterAllComponents() {
@@ -22,6 +33,10 @@ void RegisterAllComponents() {
   RegisterAudioComponents();
   RegisterAnimComponents();
   RegisterTouchComponents();
+  RegisterPhysicsComponents();
+  RegisterVehicleComponents();
+  RegisterCharacterComponents();
+  RegisterRenderComponents();
   RegisterDemoComponents();
 }
 

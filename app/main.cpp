@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "app/Registry.h"
 #include "app/scenario/Scenario.h"
 #include "engine/core/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
@@ -17,6 +18,7 @@ namespace bt {
 namespace {
 
 int ValidateScenes(const std::string& contentDir) {
+  RegisterAllComponents();
   int count = 0;
   const char* const* names = SceneNames(&count);
   int bad = 0;
@@ -37,7 +39,8 @@ int RunHeadlessDemo(Runtime& rt, const Options& o) {
   for (int i = 0; i < frames; ++i) rt.Frame(Runtime::kHeadlessFrame);
   Scene* scene = rt.CurrentScene();
   std::printf("headless demo: %d frames (%.1f s of game time) in scene \"%s\" with %zu objects\n",
-              frames, rt.time.time, scene ? scene->Name().c_str() : "", scene ? scene->ObjectCount() : 0);
+              frames, rt.time.time, scene ? scene->Name().c_str() : "",
+              scene ? scene->ObjectCount() : 0);
   return 0;
 }
 

@@ -15,8 +15,8 @@ namespace bt {
 namespace {
 
 struct Token {
-  std::string text;   // quotes removed, escapes applied
-  bool quoted = false;  // the whole token was one quoted string
+  std::string text;           // quotes removed, escapes applied
+  bool quoted = false;        // the whole token was one quoted string
   size_t begin = 0, end = 0;  // span in the raw line
 };
 
@@ -90,10 +90,14 @@ std::string FormatFloat(float v) {
 std::string Quote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '"')
+      out += "\\\"";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -127,13 +131,18 @@ struct ScenarioRunner::Value {
 
   std::string Print() const {
     switch (kind) {
-      case Kind::Bool: return b ? "true" : "false";
-      case Kind::Int: return std::to_string(i);
-      case Kind::Float: return FormatFloat(f);
+      case Kind::Bool:
+        return b ? "true" : "false";
+      case Kind::Int:
+        return std::to_string(i);
+      case Kind::Float:
+        return FormatFloat(f);
       case Kind::Vec3:
         return "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ")";
-      case Kind::Text: return Quote(text);
-      case Kind::Name: return text;
+      case Kind::Text:
+        return Quote(text);
+      case Kind::Name:
+        return text;
     }
     return "";
   }
@@ -155,13 +164,34 @@ std::string ObjectName(const RefBase& ref, FieldKind kind) {
 // Reads a member of a known kind at an address into a script value.
 bool ReadMember(FieldKind kind, FieldKind element, void* at, Value& out) {
   switch (kind) {
-    case FieldKind::Bool: out.kind = Value::Kind::Bool; out.b = *static_cast<bool*>(at); return true;
-    case FieldKind::Int: out.kind = Value::Kind::Int; out.i = *static_cast<int*>(at); return true;
-    case FieldKind::Float: out.kind = Value::Kind::Float; out.f = *static_cast<float*>(at); return true;
-    case FieldKind::Vec3: out.kind = Value::Kind::Vec3; out.v = *static_cast<Vec3*>(at); return true;
-    case FieldKind::String: out.kind = Value::Kind::Text; out.text = *static_cast<std::string*>(at); return true;
-    case FieldKind::Clip: out.kind = Value::Kind::Text; out.text = static_cast<AudioClip*>(at)->name; return true;
-    case FieldKind::Texture: out.kind = Value::Kind::Text; out.text = static_cast<Texture*>(at)->name; return true;
+    case FieldKind::Bool:
+      out.kind = Value::Kind::Bool;
+      out.b = *static_cast<bool*>(at);
+      return true;
+    case FieldKind::Int:
+      out.kind = Value::Kind::Int;
+      out.i = *static_cast<int*>(at);
+      return true;
+    case FieldKind::Float:
+      out.kind = Value::Kind::Float;
+      out.f = *static_cast<float*>(at);
+      return true;
+    case FieldKind::Vec3:
+      out.kind = Value::Kind::Vec3;
+      out.v = *static_cast<Vec3*>(at);
+      return true;
+    case FieldKind::String:
+      out.kind = Value::Kind::Text;
+      out.text = *static_cast<std::string*>(at);
+      return true;
+    case FieldKind::Clip:
+      out.kind = Value::Kind::Text;
+      out.text = static_cast<AudioClip*>(at)->name;
+      return true;
+    case FieldKind::Texture:
+      out.kind = Value::Kind::Text;
+      out.text = static_cast<Texture*>(at)->name;
+      return true;
     case FieldKind::Vec2: {
       Vec2 p = *static_cast<Vec2*>(at);
       out.kind = Value::Kind::Vec3;
@@ -171,7 +201,8 @@ bool ReadMember(FieldKind kind, FieldKind element, void* at, Value& out) {
     case FieldKind::Color: {
       Color c = *static_cast<Color*>(at);
       out.kind = Value::Kind::Name;
-      out.text = "(" + FormatFloat(c.r) + ", " + FormatFloat(c.g) + ", " + FormatFloat(c.b) + ", " + FormatFloat(c.a) + ")";
+      out.text = "(" + FormatFloat(c.r) + ", " + FormatFloat(c.g) + ", " + FormatFloat(c.b) + ", " +
+                 FormatFloat(c.a) + ")";
       return true;
     }
     case FieldKind::ObjectRef:
@@ -184,7 +215,8 @@ bool ReadMember(FieldKind kind, FieldKind element, void* at, Value& out) {
         auto& list = *static_cast<std::vector<bool>*>(at);
         out.kind = Value::Kind::Name;
         out.text = "[";
-        for (size_t k = 0; k < list.size(); ++k) out.text += (k ? ", " : "") + std::string(list[k] ? "true" : "false");
+        for (size_t k = 0; k < list.size(); ++k)
+          out.text += (k ? ", " : "") + std::string(list[k] ? "true" : "false");
         out.text += "]";
         return true;
       }
@@ -288,13 +320,15 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
   }
   if (cmd == "frames") {
     int n;
-    if (!args(1) || !ParseInt(words[1], n) || n < 0) return Fail(number, "usage: frames N (N >= 0)");
+    if (!args(1) || !ParseInt(words[1], n) || n < 0)
+      return Fail(number, "usage: frames N (N >= 0)");
     RunFrames(n);
     return Status::Ok;
   }
   if (cmd == "seconds") {
     float s;
-    if (!args(1) || !ParseFloat(words[1], s) || s < 0) return Fail(number, "usage: seconds S (S >= 0)");
+    if (!args(1) || !ParseFloat(words[1], s) || s < 0)
+      return Fail(number, "usage: seconds S (S >= 0)");
     RunFrames(static_cast<int>(std::ceil(s / Runtime::kHeadlessFrame - 1e-3f)));
     return Status::Ok;
   }
@@ -324,21 +358,28 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
     if (!args(4) || !ParseInt(words[1], id) || !ParseFloat(words[3], x) || !ParseFloat(words[4], y))
       return Fail(number, "usage: touch ID begin|move|end X Y");
     bridge::TouchStep step;
-    if (words[2] == "begin") step = bridge::TouchStep::Begin;
-    else if (words[2] == "move") step = bridge::TouchStep::Move;
-    else if (words[2] == "end") step = bridge::TouchStep::End;
-    else return Fail(number, "touch phase must be begin, move or end");
+    if (words[2] == "begin")
+      step = bridge::TouchStep::Begin;
+    else if (words[2] == "move")
+      step = bridge::TouchStep::Move;
+    else if (words[2] == "end")
+      step = bridge::TouchStep::End;
+    else
+      return Fail(number, "touch phase must be begin, move or end");
     bridge::Touch(rt_, id, step, {x, y});
     return Status::Ok;
   }
   if (cmd == "key") {
-    if (!args(2) || (words[1] != "down" && words[1] != "up")) return Fail(number, "usage: key down|up KEY");
-    if (!bridge::Key(rt_, words[2], words[1] == "down")) return Fail(number, "unknown key \"" + words[2] + "\"");
+    if (!args(2) || (words[1] != "down" && words[1] != "up"))
+      return Fail(number, "usage: key down|up KEY");
+    if (!bridge::Key(rt_, words[2], words[1] == "down"))
+      return Fail(number, "unknown key \"" + words[2] + "\"");
     return Status::Ok;
   }
   if (cmd == "axis") {
     float v;
-    if (!args(2) || (words[1] != "Vertical" && words[1] != "Horizontal") || !ParseFloat(words[2], v))
+    if (!args(2) || (words[1] != "Vertical" && words[1] != "Horizontal") ||
+        !ParseFloat(words[2], v))
       return Fail(number, "usage: axis Vertical|Horizontal V");
     bridge::HoldAxis(rt_, words[1], v);
     return Status::Ok;
@@ -347,12 +388,14 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
     Object* o;
     if (words.size() == 4 && words[2] == "to") {
       Object* target;
-      if (!findObject(words[1], o, error) || !findObject(words[3], target, error)) return Fail(number, error);
+      if (!findObject(words[1], o, error) || !findObject(words[3], target, error))
+        return Fail(number, error);
       o->SetPosition(target->Position());
       return Status::Ok;
     }
     float x, y, z;
-    if (!args(4) || !ParseFloat(words[2], x) || !ParseFloat(words[3], y) || !ParseFloat(words[4], z))
+    if (!args(4) || !ParseFloat(words[2], x) || !ParseFloat(words[3], y) ||
+        !ParseFloat(words[4], z))
       return Fail(number, "usage: teleport NAME X Y Z | teleport NAME to NAME");
     if (!findObject(words[1], o, error)) return Fail(number, error);
     o->SetPosition({x, y, z});
@@ -373,15 +416,22 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
         ok = value == "true" || value == "false";
         if (ok) *static_cast<bool*>(s->address) = value == "true";
         break;
-      case FieldKind::Int: ok = ParseInt(value, *static_cast<int*>(s->address)); break;
+      case FieldKind::Int:
+        ok = ParseInt(value, *static_cast<int*>(s->address));
+        break;
       case FieldKind::Float: {
         float f;
         ok = ParseFloat(value, f);
         if (ok) *static_cast<float*>(s->address) = f;
         break;
       }
-      case FieldKind::Vec3: ok = ParseVec3(value, *static_cast<Vec3*>(s->address)); break;
-      case FieldKind::String: *static_cast<std::string*>(s->address) = value; ok = true; break;
+      case FieldKind::Vec3:
+        ok = ParseVec3(value, *static_cast<Vec3*>(s->address));
+        break;
+      case FieldKind::String:
+        *static_cast<std::string*>(s->address) = value;
+        ok = true;
+        break;
       case FieldKind::ObjectRef: {
         auto& ref = *static_cast<Ref<Object>*>(s->address);
         if (value == "none") {
@@ -395,14 +445,16 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
         }
         break;
       }
-      default: return Fail(number, words[1] + " cannot be set from a script");
+      default:
+        return Fail(number, words[1] + " cannot be set from a script");
     }
     if (!ok) return Fail(number, "bad value \"" + value + "\" for " + words[1]);
     return Status::Ok;
   }
   if (cmd == "ads") {
     if (args(2) && words[1] == "ready" && (words[2] == "yes" || words[2] == "no")) {
-      if (!bridge::AdsReady(rt_, words[2] == "yes")) return Fail(number, "no scripted advert service");
+      if (!bridge::AdsReady(rt_, words[2] == "yes"))
+        return Fail(number, "no scripted advert service");
       return Status::Ok;
     }
     if (args(2) && words[1] == "next") {
@@ -417,7 +469,8 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
     if (tokens.size() != 2) return Fail(number, "usage: print EXPR");
     Value v;
     if (!Evaluate(words[1], v, error)) return Fail(number, error);
-    out_ << line.substr(tokens[1].begin, tokens[1].end - tokens[1].begin) << " = " << v.Print() << "\n";
+    out_ << line.substr(tokens[1].begin, tokens[1].end - tokens[1].begin) << " = " << v.Print()
+         << "\n";
     return Status::Ok;
   }
   if (cmd == "expect") {
@@ -438,23 +491,31 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
       if (!ParseFloat(expectedText, e)) return Fail(number, "expected a number, got " + rawValue);
       double a = actual.Number();
       bool equal = std::fabs(a - e) <= 1e-4;
-      if (op == "==") holds = equal;
-      else if (op == "!=") holds = !equal;
-      else if (op == "<") holds = a < e && !equal;
-      else if (op == "<=") holds = a < e || equal;
-      else if (op == ">") holds = a > e && !equal;
-      else holds = a > e || equal;
+      if (op == "==")
+        holds = equal;
+      else if (op == "!=")
+        holds = !equal;
+      else if (op == "<")
+        holds = a < e && !equal;
+      else if (op == "<=")
+        holds = a < e || equal;
+      else if (op == ">")
+        holds = a > e && !equal;
+      else
+        holds = a > e || equal;
     } else {
       if (ordering) return Fail(number, op + " compares numbers only");
       bool equal = false;
       switch (actual.kind) {
         case Value::Kind::Bool:
-          if (expectedText != "true" && expectedText != "false") return Fail(number, "expected true or false, got " + rawValue);
+          if (expectedText != "true" && expectedText != "false")
+            return Fail(number, "expected true or false, got " + rawValue);
           equal = actual.b == (expectedText == "true");
           break;
         case Value::Kind::Vec3: {
           Vec3 e;
-          if (!ParseVec3(expectedText, e)) return Fail(number, "expected (x, y, z), got " + rawValue);
+          if (!ParseVec3(expectedText, e))
+            return Fail(number, "expected (x, y, z), got " + rawValue);
           equal = std::fabs(actual.v.x - e.x) <= 1e-4f && std::fabs(actual.v.y - e.y) <= 1e-4f &&
                   std::fabs(actual.v.z - e.z) <= 1e-4f;
           break;
@@ -489,8 +550,10 @@ bool ScenarioRunner::Evaluate(const std::string& expr, Value& out, std::string& 
     }
     bool ambiguous = false;
     o = scene->FindPath(name, &ambiguous);
-    if (ambiguous) error = "name \"" + name + "\" matches several objects; give a path Parent/Child";
-    else if (!o) error = "no object named \"" + name + "\"";
+    if (ambiguous)
+      error = "name \"" + name + "\" matches several objects; give a path Parent/Child";
+    else if (!o)
+      error = "no object named \"" + name + "\"";
     return o != nullptr;
   };
   auto prefix = [&](const char* p, std::string& rest) {
@@ -500,8 +563,8 @@ bool ScenarioRunner::Evaluate(const std::string& expr, Value& out, std::string& 
     return true;
   };
   // "NAME.Component[.Field]": split from the right, so names may hold dots.
-  auto splitComponent = [&](const std::string& rest, int parts, std::string& name, std::string& comp,
-                            std::string& field) {
+  auto splitComponent = [&](const std::string& rest, int parts, std::string& name,
+                            std::string& comp, std::string& field) {
     size_t last = rest.rfind('.');
     if (last == std::string::npos) return false;
     if (parts == 3) {

@@ -31,7 +31,7 @@ class ScenarioRunner {
   int Failures() const { return failures_; }
   int Passes() const { return passes_; }
 
- // A value an expression reads, as a script prints and compares it.
+  // A value an expression reads, as a script prints and compares it.
   struct Value;
 
  private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -23,6 +25,21 @@ class DemoCounter : public Component {
 
  private:
   void OnPressed();
+};
+
+// Counts what drives into its trigger, for the physics demo.
+class DemoTrigger : public Component {
+ public:
+  static constexpr const char* kTypeName = "DemoTrigger";
+
+  // Objects that entered any demo trigger since the program started.
+  static inline int Entered = 0;
+  static inline int Left = 0;
+  // The name of the object that entered last.
+  static inline std::string LastEntered;
+
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerLeave(Collider& other) override;
 };
 
 void RegisterDemoComponents();

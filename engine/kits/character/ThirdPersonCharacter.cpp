@@ -1,0 +1,115 @@
+#include "engine/kits/character/ThirdPersonCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+
+namespace bt {
+
+namespace {
+// The ground ray starts this far above the feet, inside the capsule, so a
+// character standing in a dip still finds the ground.
+constexpr float kRayStart = 0.1f;
+// While rising from a jump the ray is kept short, so the ground it left does
+// not catch it again.
+constexpr float kRisingCheck = 0.01f;
+
+Vec3 OnPlane(Vec3 v, Vec3 normal) {
+  return v - normal * Dot(v, normal);
+}
+}  // namespace
+
+void ThirdPersonCharacter::OnSceneStart() {
+  Bind();
+}
+
+void ThirdPersonCharacter::Bind() {
+  body_ = GetObject().GetComponent<RigidBody>();
+  capsule_ = GetObject().GetComponent<CapsuleCollider>();
+  if (RigidBody* rb = body_.Get()) rb->freezeRotation = true;
+  if (CapsuleCollider* c = capsule_.Get()) {
+    standingHeight_ = c->height;
+    standingCenter_ = c->center;
+  }
+  checkDistance_ = groundCheckDistance;
+}
+
+void ThirdPersonCharacter::CheckGround() {
+  Object& o = GetObject();
+  RaycastHit hit;
+  grounded_ = Physics::Raycast(GetScene(), o.Position() + Vec3::Up() * kRayStart, -Vec3::Up(),
+                               kRayStart + checkDistance_, hit, Layers::kAll, false, body_.Get());
+  groundNormal_ = grounded_ ? hit.normal : Vec3::Up();
+}
+
+void ThirdPersonCharacter::ScaleCapsule(bool crouch) {
+  CapsuleCollider* c = capsule_.Get();
+  if (!c) return;
+  if (crouch && grounded_) {
+    if (crouching_) return;
+    c->height = standingHeight_ * crouchHeightFactor;
+    c->center = standingCenter_ * crouchHeightFactor;
+    crouching_ = true;
+    return;
+  }
+  if (!crouching_) return;
+  // Stand up only where there is room for the head.
+  Object& o = GetObject();
+  float low = standingHeight_ * crouchHeightFactor;
+  RaycastHit hit;
+  if (Physics::Raycast(GetScene(), o.Position() + Vec3::Up() * low, Vec3::Up(),
+                       standingHeight_ - low, hit, Layers::kAll, false, body_.Get()))
+    return;
+  c->height = standingHeight_;
+  c->center = standingCenter_;
+  crouching_ = false;
+}
+
+void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump, Vec3 lookPosition) {
+  if (!body_) Bind();
+  RigidBody* rb = body_.Get();
+  if (!rb) return;
+  if (!move.IsFinite()) move = Vec3::Zero();
+  if (move.Length() > 1) move = move.Normalized();
+  if (lookPosition.IsFinite()) lookPosition_ = lookPosition;
+  float dt = Rt().time.DeltaTime();
+  Object& o = GetObject();
+
+  CheckGround();
+  Vec3 walk = OnPlane(move, groundNormal_);
+  Vec3 local = o.InverseTransformDirection(walk);
+  bool still = std::abs(local.x) < 1e-6f && std::abs(local.z) < 1e-6f;
+  turnAmount_ = still ? 0 : std::atan2(local.x, local.z);
+  forwardAmount_ = local.z;
+
+  // Turn toward the walk, quicker when already moving, never past it.
+  float turnSpeed = Lerp(stationaryTurnSpeed, movingTurnSpeed, forwardAmount_);
+  float needed = turnAmount_ * kRad2Deg;
+  float turn = std::clamp(turnAmount_ * turnSpeed * dt, -std::abs(needed), std::abs(needed));
+  if (turn != 0) o.Rotate(Vec3::Up(), turn, Space::World);
+
+  ScaleCapsule(crouch);
+  Vec3 v = rb->Velocity();
+  if (grounded_) {
+    Vec3 pace = walk * (moveSpeed * (crouching_ ? crouchSpeedFactor : 1.0f));
+    v.x = pace.x;
+    v.z = pace.z;
+    checkDistance_ = groundCheckDistance;
+    if (jump && !crouch) {
+      v.y = jumpPower;
+      grounded_ = false;
+      checkDistance_ = kRisingCheck;
+    }
+  } else {
+    // Falls faster than plain gravity; keeps the run-up's speed in the air.
+    v += Physics::Gravity() * ((gravityMultiplier - 1) * dt);
+    checkDistance_ = v.y < 0 ? groundCheckDistance : kRisingCheck;
+  }
+  rb->SetVelocity(v);
+}
+
+}  // namespace bt

@@ -1,0 +1,133 @@
+#include "engine/kits/vehicle/CarController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace bt {
+
+namespace {
+
+// Below this speed (m/s) the car counts as stopped: the throttle's sign then
+// picks forward or reverse instead of braking.
+constexpr float kStopped = 0.5f;
+// A released throttle still slows the car a little, as an engine would, and
+// holds it still on a slope once it has stopped.
+constexpr float kEngineBrake = 0.04f;
+constexpr float kHoldBrake = 0.3f;
+
+}  // namespace
+
+void CarController::OnSceneStart() {
+  FindWheels();
+}
+
+void CarController::FindWheels() {
+  wheels_.clear();
+  front_.clear();
+  body_ = GetObject().GetComponentInParent<RigidBody>();
+  for (WheelCollider* w : GetObject().GetComponentsInChildren<WheelCollider>(true)) {
+    wheels_.push_back(w);
+    Vec3 local = GetObject().InverseTransformPoint(w->GetObject().Position());
+    front_.push_back(local.z > 0);
+  }
+}
+
+float CarController::Speed() const {
+  RigidBody* body = body_.Get();
+  return body ? Dot(body->Velocity(), GetObject().Forward()) : 0;
+}
+
+void CarController::ReadInput(float& steering, float& throttle, float& handbrake) {
+  steering = throttle = handbrake = 0;
+  float padSteer = 0, padThrottle = 0, keySteer = 0, keyThrottle = 0;
+  bool padBrake = false, keyBrake = false;
+  if (auto* vi = Rt().FindService<VirtualInput>()) {
+    padSteer = vi->GetAxis("Horizontal");
+    padThrottle = vi->GetAxis("Vertical");
+    padBrake = vi->GetButton("Handbrake");
+  }
+  if (auto* in = Rt().FindService<Input>()) {
+    keySteer = in->GetAxis("Horizontal");
+    keyThrottle = in->GetAxis("Vertical");
+    keyBrake = in->GetKey(Key::Space);
+  }
+  // Switch to whichever the player touched last.
+  if (keySteer != 0 || keyThrottle != 0 || keyBrake) useKeyboard = true;
+  if (padSteer != 0 || padThrottle != 0 || padBrake) useKeyboard = false;
+  steering = useKeyboard ? keySteer : padSteer;
+  throttle = useKeyboard ? keyThrottle : padThrottle;
+  handbrake = (useKeyboard ? keyBrake : padBrake) ? 1.0f : 0.0f;
+}
+
+void CarController::OnPhysicsStep() {
+  float steering, throttle, handbrake;
+  ReadInput(steering, throttle, handbrake);
+  Move(steering, throttle, handbrake);
+}
+
+void CarController::Move(float steering, float throttle, float handbrake) {
+  if (wheels_.empty() || !body_) FindWheels();
+  auto valid = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
+  steering = valid(steering);
+  throttle = valid(throttle);
+  handbrake = std::clamp(valid(handbrake), 0.0f, 1.0f);
+  float dt = Rt().time.DeltaTime();
+  float speed = Speed();
+  float pace = std::min(std::abs(speed) / std::max(topSpeed, 1.0f), 1.0f);
+  revs_ = pace;
+  throttle_ = throttle;
+
+  float motor = 0, brake = 0;
+  if (throttle > 0) {
+    if (speed < -kStopped) {
+      brake = throttle * maxBrakeTorque;
+    } else if (speed < topSpeed) {
+      // Less pull near the top speed, none past it.
+      motor = throttle * maxMotorTorque * std::min(1.0f, 4 * (1 - speed / topSpeed));
+    }
+  } else if (throttle < 0) {
+    if (speed > kStopped) {
+      brake = -throttle * maxBrakeTorque;
+    } else if (speed > -reverseSpeed) {
+      motor = throttle * maxMotorTorque * 0.6f;
+    }
+  } else {
+    brake = maxBrakeTorque * (std::abs(speed) < kStopped ? kHoldBrake : kEngineBrake);
+  }
+  braking_ = brake > maxBrakeTorque * kEngineBrake * 1.5f;
+
+  // Quick hands at low speed, a light touch at speed so the car does not spin.
+  float limit = Lerp(maxSteerAngle, highSpeedSteerAngle, pace);
+  steerAngle_ = MoveTowards(steerAngle_, steering * limit, steerSpeed * dt);
+
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider* w = wheels_[i].Get();
+    if (!w) continue;
+    w->motorTorque = motor;
+    w->brakeTorque = brake;
+    if (front_[i]) {
+      w->steerAngle = steerAngle_;
+    } else if (handbrake > 0) {
+      w->motorTorque = 0;
+      w->brakeTorque = std::max(brake, handbrake * maxBrakeTorque * 2);
+    }
+  }
+}
+
+void CarController::OnEnabledChanged() {
+  if (Enabled()) return;
+  // A car nobody drives stops pulling.
+  for (const Ref<WheelCollider>& w : wheels_) {
+    if (w) w->motorTorque = 0;
+  }
+  throttle_ = 0;
+  revs_ = 0;
+}
+
+}  // namespace bt

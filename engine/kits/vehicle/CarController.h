@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bt {
+
+class RigidBody;
+class WheelCollider;
+
+// Drives a car through the wheel colliders below it, like a small arcade car:
+// throttle on all four wheels, steering on the front pair (less of it at speed),
+// the brake when the throttle points against the motion, reverse once stopped.
+//
+// Input each physics step: the on-screen driving controls (the virtual axes
+// "Vertical" and "Horizontal", the virtual button "Handbrake") or the keyboard
+// (the standard axes, Space for the handbrake). Whichever of the two was used
+// last drives; `useKeyboard` tells which one that is.
+class CarController : public Component {
+ public:
+  static constexpr const char* kTypeName = "CarController";
+
+  AudioClip engineClip;
+  float maxMotorTorque = 450;     // N·m per wheel at full throttle
+  float maxBrakeTorque = 1800;    // N·m per wheel at full brake
+  float maxSteerAngle = 30;       // degrees, at walking pace
+  float highSpeedSteerAngle = 8;  // degrees, at top speed
+  float steerSpeed = 150;         // degrees per second the front wheels turn
+  float topSpeed = 25;            // m/s forward
+  float reverseSpeed = 7;         // m/s backward
+  bool useKeyboard = false;
+
+  // Drives for one physics step (what the input step calls): steering and
+  // throttle in [-1, 1] (negative throttle brakes, then reverses), handbrake in
+  // [0, 1] (locks the rear wheels).
+  void Move(float steering, float throttle, float handbrake);
+
+  // Forward speed in m/s (negative when reversing).
+  float Speed() const;
+  // Engine speed for the engine sound: 0 idle, 1 at top speed.
+  float Revs() const { return revs_; }
+  float Throttle() const { return throttle_; }
+  bool Braking() const { return braking_; }
+
+  void OnSceneStart() override;
+  void OnPhysicsStep() override;
+
+ protected:
+  void OnEnabledChanged() override;
+
+ private:
+  void FindWheels();
+  void ReadInput(float& steering, float& throttle, float& handbrake);
+
+  std::vector<Ref<WheelCollider>> wheels_;
+  std::vector<bool> front_;
+  Ref<RigidBody> body_;
+  float steerAngle_ = 0;
+  float throttle_ = 0;
+  float revs_ = 0;
+  bool braking_ = false;
+};
+
+}  // namespace bt

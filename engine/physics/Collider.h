@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace bt {
+
+class RigidBody;
+namespace physics {
+struct ColliderRecord;
+struct BulletWorld;
+}  // namespace physics
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+// What the physics world needs to know about a collider's shape, in the
+// collider object's own axes and before its scale.
+struct ShapeDesc {
+  ColliderShape kind = ColliderShape::Box;
+  Vec3 center;
+  Vec3 size = Vec3::One();  // box
+  float radius = 0.5f;      // sphere, capsule
+  float height = 2.0f;      // capsule, caps included
+  int direction = 1;        // capsule axis: 0 x, 1 y, 2 z
+};
+
+// A solid or trigger volume. On an object with a rigid body, or below one, it is
+// part of that body; otherwise it is static world geometry (roads, buildings,
+// marker volumes) that may still be moved by setting its object's pose.
+// The object's Scale() sizes it. Changes to the fields take effect at the next
+// physics step (or ray cast).
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vec3 center;
+  // Surface material; two surfaces combine to the geometric mean of their frictions.
+  float friction = 0.6f;
+  float bounciness = 0.0f;
+
+  // The body this collider belongs to (its own object's or the nearest
+  // ancestor's), as of the last physics step; nullptr for static geometry.
+  RigidBody* AttachedRigidBody() const;
+
+  virtual ShapeDesc Describe() const = 0;
+
+  void OnCreate() override;
+
+ protected:
+  void OnEnabledChanged() override;
+  void OnActiveInHierarchyChanged() override;
+  void OnRemove() override;
+
+ private:
+  friend struct physics::BulletWorld;
+  // The world's record of this collider; a copy starts without one.
+  struct Link {
+    physics::ColliderRecord* record = nullptr;
+    Link() = default;
+    Link(const Link&) {}
+    Link& operator=(const Link&) { return *this; }
+  };
+  Link link_;
+};
+
+}  // namespace bt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/Scene.h"
+
+namespace bt {
+
+namespace physics {
+struct BulletWorld;
+}
+
+// The physics world of one scene (scene.Extension<PhysicsWorld>()). Components
+// join it by themselves; InstallPhysics steps it.
+class PhysicsWorld : public SceneExtension {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  // One physics step of `dt` seconds: game-code poses and settings in, the
+  // simulation, poses out, then the trigger and contact reports.
+  void Step(float dt);
+
+  // Where the time of the last step went, seconds: the adapter's own work
+  // (pose sync, settings, pair tracking, dispatch) and Bullet's.
+  struct StepTimes {
+    double sync = 0;       // before the simulation
+    double simulate = 0;   // Bullet's step, raycast vehicles included
+    double vehicles = 0;   // of which the raycast vehicles
+    double writeBack = 0;  // poses and wheel states out
+    double pairs = 0;      // pair tracking
+    double dispatch = 0;   // notifications into game code
+    double Adapter() const { return sync + writeBack + pairs + dispatch; }
+  };
+  const StepTimes& LastStepTimes() const;
+  // Trigger and contact pairs being tracked.
+  size_t TrackedPairs() const;
+  // From now on nothing is reported (the scene is going away).
+  void SetClosing();
+
+  physics::BulletWorld& Internals() { return *impl_; }
+
+ private:
+  std::unique_ptr<physics::BulletWorld> impl_;
+};
+
+}  // namespace bt

@@ -1,0 +1,198 @@
+// Exact ray tests against the collider shapes. Bullet casts rays at convex
+// shapes with GJK, which misses or lands centimetres off on large boxes (a
+// 1 km ground box is not hit at all), so ray casts find their candidates in
+// Bullet's broadphase and test the shapes here.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletWorld.h"
+
+namespace bt::physics {
+
+namespace {
+
+constexpr btScalar kParallel = btScalar(1e-9);
+
+// Slab test in the box's frame. A ray starting inside does not hit it.
+bool RayBox(const btVector3& half, const btVector3& a, const btVector3& d, btScalar& t,
+            btVector3& n) {
+  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < kParallel) {
+      if (std::fabs(a[i]) > half[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+    btScalar lo = std::min(t1, t2), hi = std::max(t1, t2);
+    if (lo > enter) {
+      enter = lo;
+      axis = i;
+      side = d[i] > 0 ? -1 : 1;
+    }
+    leave = std::min(leave, hi);
+  }
+  if (axis < 0 || enter > leave || enter < 0 || enter > 1) return false;
+  t = enter;
+  n.setZero();
+  n[axis] = side;
+  return true;
+}
+
+// First entry of a ray into a sphere at `c`; false when the ray starts inside.
+bool RaySphere(const btVector3& c, btScalar r, const btVector3& a, const btVector3& d,
+               btScalar& t) {
+  btVector3 m = a - c;
+  btScalar cc = m.dot(m) - r * r;
+  if (cc <= 0) return false;
+  btScalar bb = m.dot(d), dd = d.dot(d);
+  btScalar disc = bb * bb - dd * cc;
+  if (disc < 0 || dd <= 0) return false;
+  t = (-bb - std::sqrt(disc)) / dd;
+  return t >= 0 && t <= 1;
+}
+
+bool RayCapsule(int up, btScalar halfHeight, btScalar r, const btVector3& a, const btVector3& d,
+                btScalar& t, btVector3& n) {
+  // Inside the capsule (within r of its segment): no hit.
+  btScalar along = std::clamp(a[up], -halfHeight, halfHeight);
+  btVector3 onAxis(0, 0, 0);
+  onAxis[up] = along;
+  if ((a - onAxis).length2() <= r * r) return false;
+  bool found = false;
+  btScalar best = 2;
+  // The side: a cylinder about the axis, clipped to the segment.
+  int u = (up + 1) % 3, v = (up + 2) % 3;
+  btScalar qa = d[u] * d[u] + d[v] * d[v];
+  btScalar qb = a[u] * d[u] + a[v] * d[v];
+  btScalar qc = a[u] * a[u] + a[v] * a[v] - r * r;
+  btScalar disc = qb * qb - qa * qc;
+  if (qa > kParallel && disc >= 0) {
+    btScalar s = (-qb - std::sqrt(disc)) / qa;
+    btScalar h = a[up] + d[up] * s;
+    if (s >= 0 && s <= 1 && std::fabs(h) <= halfHeight) {
+      best = s;
+      found = true;
+      btVector3 p = a + d * s;
+      n = p;
+      n[up] = 0;
+    }
+  }
+  // The caps.
+  for (btScalar end : {halfHeight, -halfHeight}) {
+    btVector3 c(0, 0, 0);
+    c[up] = end;
+    btScalar s;
+    if (RaySphere(c, r, a, d, s) && s < best) {
+      btVector3 p = a + d * s;
+      // Only the half of the sphere beyond the segment is the capsule's surface.
+      if ((end > 0 && p[up] >= end) || (end < 0 && p[up] <= end) || !found) {
+        best = s;
+        found = true;
+        n = p - c;
+      }
+    }
+  }
+  if (!found) return false;
+  t = best;
+  return true;
+}
+
+}  // namespace
+
+bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+              const btVector3& to, btScalar& fraction, btVector3& normal) {
+  btTransform inv = pose.inverse();
+  btVector3 a = inv * from;
+  btVector3 d = inv * to - a;
+  btScalar t = 0;
+  btVector3 n(0, 1, 0);
+  bool hit = false;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      hit = RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), a, d, t, n);
+      break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      hit = RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), a,
+                      d, t);
+      if (hit) n = a + d * t;
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& c = static_cast<const btCapsuleShape&>(shape);
+      hit = RayCapsule(c.getUpAxis(), c.getHalfHeight(), c.getRadius(), a, d, t, n);
+      break;
+    }
+    default:
+      return false;
+  }
+  if (!hit) return false;
+  fraction = t;
+  normal = (pose.getBasis() * n).normalized();
+  return true;
+}
+
+namespace {
+
+// Collects what the broadphase finds along the ray.
+struct Candidates : btBroadphaseRayCallback {
+  Candidates(const btVector3& from, const btVector3& to, std::vector<btBroadphaseProxy*>& out)
+      : found(out) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i)
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(to - from);
+    found.clear();
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+    return true;
+  }
+  std::vector<btBroadphaseProxy*>& found;
+};
+
+}  // namespace
+
+bool BulletWorld::CastRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
+                          RayHit& hit) {
+  Candidates candidates(from, to, rayCandidates);
+  world->getBroadphase()->rayTest(from, to, candidates);
+  hit = RayHit();
+  hit.fraction = 2;
+  auto test = [&](ColliderRecord& c, const btTransform& pose, const btCollisionObject& o) {
+    if (!c.live || !c.shape || !filter.Accepts(c)) return;
+    btScalar t;
+    btVector3 n;
+    if (RayShape(*c.shape, pose, from, to, t, n) && t < hit.fraction) {
+      hit.fraction = t;
+      hit.normal = n;
+      hit.collider = &c;
+      hit.object = &o;
+    }
+  };
+  for (btBroadphaseProxy* proxy : rayCandidates) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Accepts(*o, proxy->m_collisionFilterGroup)) continue;
+    switch (static_cast<Owner>(o->getUserIndex())) {
+      case Owner::Static:
+      case Owner::BodyTrigger:
+        test(*static_cast<ColliderRecord*>(o->getUserPointer()), o->getWorldTransform(), *o);
+        break;
+      case Owner::Body: {
+        BodyRecord& b = *static_cast<BodyRecord*>(o->getUserPointer());
+        const btTransform& pose = o->getWorldTransform();
+        for (ColliderRecord* s : b.solids) test(*s, b.direct ? pose : pose * s->local, *o);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return hit.collider != nullptr;
+}
+
+}  // namespace bt::physics

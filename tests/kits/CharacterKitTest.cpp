@@ -1,0 +1,121 @@
+#include <cmath>
+
+#include "engine/kits/character/CharacterKit.h"
+#include "engine/kits/character/ThirdPersonCharacter.h"
+#include "engine/kits/character/ThirdPersonUserControl.h"
+#include "engine/physics/RigidBody.h"
+#include "tests/kits/DemoScene.h"
+
+namespace bt {
+namespace {
+
+struct CharacterKitTest : DemoScene {
+  Object* player = nullptr;
+  Object* camera = nullptr;
+  ThirdPersonCharacter* motor = nullptr;
+  CharacterKitTest() {
+    camera = &scene->CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->SetPosition({0, 2, -4});
+    player = &BuildCharacter(*scene, "PlayerTransform", {0, 0, 0});
+    motor = player->GetComponent<ThirdPersonCharacter>();
+    Seconds(0.5f);
+  }
+  float Heading() const { return player->EulerAngles().y; }
+};
+
+TEST_F(CharacterKitTest, StandsOnTheGround) {
+  EXPECT_TRUE(motor->IsGrounded());
+  EXPECT_NEAR(player->Position().y, 0, 0.03f);
+}
+
+TEST_F(CharacterKitTest, WalksWhereTheStickPointsRelativeToTheCamera) {
+  // Camera looking along +x: "forward" on the stick is +x.
+  camera->SetRotation(Quat::Euler(10, 90, 0));
+  Virtual().SetAxis("Vertical", 1);
+  Seconds(2);
+  EXPECT_GT(player->Position().x, 0.7f * motor->moveSpeed * 1.5f);
+  EXPECT_NEAR(player->Position().z, 0, 0.3f);
+  EXPECT_NEAR(DeltaAngle(Heading(), 90), 0, 5) << "turned toward the walk";
+  EXPECT_TRUE(motor->IsGrounded());
+  EXPECT_NEAR(player->Position().y, 0, 0.05f);
+  Vec3 v = player->GetComponent<RigidBody>()->Velocity();
+  EXPECT_NEAR(v.x, motor->moveSpeed, 0.2f);
+  // Right on the stick with the camera along +x is -z (its right).
+  Virtual().SetAxis("Vertical", 0);
+  Virtual().SetAxis("Horizontal", 1);
+  float z = player->Position().z;
+  Seconds(2);
+  EXPECT_LT(player->Position().z, z - 3);
+  EXPECT_NEAR(DeltaAngle(Heading(), 180), 0, 5);
+  // Let go: it stops.
+  Virtual().SetAxis("Horizontal", 0);
+  Seconds(0.5f);
+  EXPECT_LT(player->GetComponent<RigidBody>()->Velocity().Length(), 0.1f);
+}
+
+TEST_F(CharacterKitTest, KeyboardAxesWalkToo) {
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(1);
+  EXPECT_GT(player->Position().z, 2.5f);
+}
+
+TEST_F(CharacterKitTest, JumpsOnTheVirtualButtonAndLands) {
+  Virtual().Press("Jump");
+  float top = 0;
+  bool leftGround = false;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    if (i == 1) Virtual().Release("Jump");
+    top = std::max(top, player->Position().y);
+    leftGround = leftGround || !motor->IsGrounded();
+  }
+  // v² / 2g' with the stronger fall: a little over half a metre up.
+  EXPECT_TRUE(leftGround);
+  EXPECT_GT(top, 0.5f);
+  EXPECT_LT(top, 2.0f);
+  EXPECT_TRUE(motor->IsGrounded());
+  EXPECT_NEAR(player->Position().y, 0, 0.05f);
+  // Held down, the button does not jump again.
+  EXPECT_EQ(Virtual().PressCount("Jump"), 1);
+}
+
+TEST_F(CharacterKitTest, LongMoveVectorsCountAsFullLength) {
+  // As a test mover does: a marker's position times 100 (with the player's own
+  // control switched off, or it would move the character too).
+  player->GetComponent<ThirdPersonUserControl>()->SetEnabled(false);
+  for (int i = 0; i < 60; ++i) {
+    motor->Move(Vec3{3, 0, 4} * 100, false, false, Vec3{-3, 0, -4});
+    Frames(1);
+  }
+  Vec3 v = player->GetComponent<RigidBody>()->Velocity();
+  EXPECT_NEAR(std::sqrt(v.x * v.x + v.z * v.z), motor->moveSpeed, 0.2f);
+  EXPECT_EQ(motor->LookPosition(), (Vec3{-3, 0, -4}));
+}
+
+TEST_F(CharacterKitTest, WalksUpARampAndStaysOnIt) {
+  Ramp({0, 0, 3});
+  In().SetAxisOverride("Vertical", 1);
+  float highest = 0;
+  for (int i = 0; i < 60 * 3; ++i) {
+    Frames(1);
+    highest = std::max(highest, player->Position().y);
+  }
+  EXPECT_GT(highest, 1.5f);
+  EXPECT_LT(Angle(player->Up(), Vec3::Up()), 1) << "upright all the way";
+}
+
+TEST_F(CharacterKitTest, CrouchesLowerAndSlower) {
+  In().PushKey(Key::C, true);
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(1);
+  EXPECT_TRUE(motor->IsCrouching());
+  EXPECT_NEAR(player->GetComponent<RigidBody>()->Velocity().z,
+              motor->moveSpeed * motor->crouchSpeedFactor, 0.2f);
+  In().PushKey(Key::C, false);
+  Seconds(0.2f);
+  EXPECT_FALSE(motor->IsCrouching());
+}
+
+}  // namespace
+}  // namespace bt

@@ -1,0 +1,186 @@
+#include <cmath>
+
+#include "engine/kits/vehicle/CarController.h"
+#include "engine/kits/vehicle/ChaseCamera.h"
+#include "engine/kits/vehicle/SkidMarks.h"
+#include "engine/kits/vehicle/VehicleKit.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "tests/kits/DemoScene.h"
+
+namespace bt {
+namespace {
+
+struct VehicleKitTest : DemoScene {
+  Object* car = nullptr;
+  CarController* controller = nullptr;
+  VehicleKitTest() {
+    car = &BuildArcadeCar(*scene, "Car", {0, 0, 0});
+    controller = car->GetComponent<CarController>();
+    Seconds(0.5f);
+  }
+  float Speed() const { return controller->Speed(); }
+  float Roll() const { return Angle(car->Up(), Vec3::Up()); }
+  std::vector<SkidMarks*> Skids() const { return car->GetComponentsInChildren<SkidMarks>(); }
+  size_t MarkCount() const {
+    size_t n = 0;
+    for (SkidMarks* s : Skids()) n += s->Marks().size();
+    return n;
+  }
+};
+
+TEST_F(VehicleKitTest, RestsOnItsWheelsAtTheRoad) {
+  EXPECT_NEAR(car->Position().y, 0, 0.05f);
+  EXPECT_LT(car->GetComponent<RigidBody>()->Velocity().Length(), 0.05f);
+  for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>())
+    EXPECT_TRUE(w->IsGrounded());
+}
+
+TEST_F(VehicleKitTest, AcceleratesLikeASmallArcadeCar) {
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(4);
+  EXPECT_TRUE(controller->useKeyboard) << "the keyboard took over";
+  // About 50 km/h in four seconds, straight ahead.
+  EXPECT_GT(Speed(), 12);
+  EXPECT_NEAR(car->Position().x, 0, 0.5f);
+  Seconds(8);
+  // Never much past its top speed.
+  EXPECT_GT(Speed(), controller->topSpeed - 3);
+  EXPECT_LT(Speed(), controller->topSpeed + 1);
+  EXPECT_GT(controller->Revs(), 0.8f);
+}
+
+TEST_F(VehicleKitTest, OnScreenControlsDrive) {
+  Virtual().SetAxis("Vertical", 1);
+  Seconds(2);
+  EXPECT_FALSE(controller->useKeyboard);
+  EXPECT_GT(Speed(), 5);
+  Virtual().SetAxis("Vertical", 0);
+  // The keyboard is used: it takes over; the on-screen controls take it back.
+  In().SetAxisOverride("Vertical", -1);
+  Seconds(0.5f);
+  EXPECT_TRUE(controller->useKeyboard);
+  In().SetAxisOverride("Vertical", 0);
+  Virtual().SetAxis("Horizontal", 0.5f);
+  Seconds(0.1f);
+  EXPECT_FALSE(controller->useKeyboard);
+}
+
+TEST_F(VehicleKitTest, StopsThenReverses) {
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(4);
+  float speed = Speed();
+  ASSERT_GT(speed, 12);
+  float from = car->Position().z;
+  In().SetAxisOverride("Vertical", -1);
+  Seconds(3);
+  // From about 50 km/h to a stop well inside 25 m; then it backs up.
+  float stoppedAt = car->Position().z;
+  EXPECT_LT(stoppedAt - from, 25);
+  EXPECT_LT(Speed(), 0);
+  Seconds(4);
+  EXPECT_LT(Speed(), -3);
+  EXPECT_GT(Speed(), -controller->reverseSpeed - 1);
+  EXPECT_LT(car->Position().z, stoppedAt);
+}
+
+TEST_F(VehicleKitTest, TurnsWithoutRollingOver) {
+  In().SetAxisOverride("Vertical", 1);
+  In().SetAxisOverride("Horizontal", 1);
+  float worstRoll = 0, turned = 0, heading = car->EulerAngles().y;
+  for (int i = 0; i < 60 * 10; ++i) {
+    Frames(1);
+    worstRoll = std::max(worstRoll, Roll());
+    turned += DeltaAngle(heading, car->EulerAngles().y);
+    heading = car->EulerAngles().y;
+  }
+  // Circled right: the heading went all the way round at least once.
+  EXPECT_GT(turned, 360);
+  EXPECT_LT(worstRoll, 25);
+  EXPECT_LT(car->Position().Length(), 80) << "a tight circle, not a straight line";
+  EXPECT_GT(Speed(), 5);
+  // Full lock at walking pace turns tighter than at speed.
+  EXPECT_GT(controller->maxSteerAngle, controller->highSpeedSteerAngle);
+}
+
+TEST_F(VehicleKitTest, HardTurnAtSpeedLeavesSkidMarksAndSound) {
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(3);
+  EXPECT_EQ(MarkCount(), 0u) << "no marks driving straight";
+  // Handbrake turn.
+  In().PushKey(Key::Space, true);
+  In().SetAxisOverride("Horizontal", 1);
+  float loudest = 0;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    for (SkidMarks* s : Skids()) loudest = std::max(loudest, s->SkidVolume());
+  }
+  EXPECT_GT(MarkCount(), 5u);
+  EXPECT_GT(loudest, 0.3f);
+  for (SkidMarks* s : Skids()) {
+    for (const SkidQuad& q : s->Marks()) {
+      EXPECT_NEAR(q.corners[0].y, 0.02f, 0.05f) << "on the road";
+      EXPECT_NEAR(Distance(q.corners[0], q.corners[1]), s->markWidth, 1e-3f);
+    }
+  }
+  // Stopped, the sound dies away and no more marks come.
+  In().PushKey(Key::Space, false);
+  In().SetAxisOverride("Horizontal", 0);
+  In().SetAxisOverride("Vertical", 0);
+  Seconds(6);
+  size_t marks = MarkCount();
+  Seconds(1);
+  EXPECT_EQ(MarkCount(), marks);
+  for (SkidMarks* s : Skids()) EXPECT_EQ(s->SkidVolume(), 0);
+}
+
+TEST_F(VehicleKitTest, DisabledControllerLetsGo) {
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(2);
+  controller->SetEnabled(false);
+  for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>())
+    EXPECT_EQ(w->motorTorque, 0);
+  float speed = Speed();
+  Seconds(1);
+  EXPECT_LT(Speed(), speed) << "coasts, no longer driven";
+}
+
+TEST_F(VehicleKitTest, ChaseCameraHangsBehindAndSwingsRound) {
+  Object& cam = scene->CreateObject("PlayerCamera");
+  cam.SetPosition({20, 10, 20});  // somewhere else entirely at first
+  auto* chase = cam.AddComponent<ChaseCamera>();
+  chase->target = car;
+  chase->distance = 3.6f;
+  chase->height = 2;
+  Seconds(4);
+  Vec3 behind = car->Position() - car->Forward() * chase->distance;
+  EXPECT_NEAR(cam.Position().x, behind.x, 0.1f);
+  EXPECT_NEAR(cam.Position().z, behind.z, 0.1f);
+  EXPECT_NEAR(cam.Position().y, car->Position().y + chase->height, 0.1f);
+  EXPECT_GT(Dot(cam.Forward(), car->Forward()), 0.8f) << "looks over the car";
+  // The car turns round; the camera follows it round with some lag.
+  car->SetRotation(Quat::Euler(0, 90, 0));
+  Frames(1);
+  EXPECT_LT(Dot((car->Position() - cam.Position()).Normalized(), car->Forward()), 0.9f);
+  Seconds(3);
+  behind = car->Position() - car->Forward() * chase->distance;
+  EXPECT_NEAR(Distance(cam.Position(), behind + Vec3{0, chase->height, 0}), 0, 0.2f);
+  // Disabled, it leaves the camera where it is.
+  chase->SetEnabled(false);
+  Vec3 at = cam.Position();
+  car->SetPosition({50, 0, 50});
+  Seconds(1);
+  EXPECT_EQ(cam.Position(), at);
+}
+
+TEST_F(VehicleKitTest, DrivesThroughAFinishTrigger) {
+  Object& finish = Trigger("Finish", {0, 1, 40}, {8, 2, 2});
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(8);
+  auto* log = finish.GetComponent<TriggerLog>();
+  EXPECT_EQ(log->heard, (std::vector<std::string>{"enter CarCollider", "leave CarCollider"}));
+  EXPECT_GT(car->Position().z, 45);
+}
+
+}  // namespace
+}  // namespace bt

@@ -1,0 +1,128 @@
+#include "tests/physics/PhysicsFixture.h"
+
+namespace bt {
+namespace {
+
+using RaycastTest = PhysicsFixture;
+
+struct RaycastScene {
+  Object* near = nullptr;  // layer Default, face at z = 4.5
+  Object* far = nullptr;   // layer "Building", face at z = 9.5
+  Object* zone = nullptr;  // a trigger in front of both, z 1.5 … 2.5
+  Object* car = nullptr;   // a body on layer "AIVehicle" off to the side
+};
+
+RaycastScene Build(PhysicsScene& f) {
+  RaycastScene s;
+  s.near = &f.StaticBox("Near", {0, 0, 5}, {1, 1, 1});
+  s.far = &f.StaticBox("Far", {0, 0, 10}, {4, 4, 1});
+  s.far->SetLayer(Layers::Index("Building"));
+  s.zone = &f.StaticBox("Zone", {0, 0, 2}, {1, 1, 1}, true);
+  s.car = &f.BodyBox("Car", {10, 0, 5}, {2, 1, 4});
+  s.car->GetComponent<RigidBody>()->isKinematic = true;
+  s.car->SetLayer(Layers::Index("AIVehicle"));
+  return s;
+}
+
+TEST_F(RaycastTest, LayerMasksDistancesAndTriggers) {
+  RaycastScene s = Build(*this);
+  Frames(2);
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    float maxDistance;
+    uint32_t mask;
+    bool triggers;
+    Object* expected;
+    float distance;
+  };
+  const uint32_t all = Layers::kAll;
+  const uint32_t notDefault = all & ~Layers::Mask({"Default"});
+  const Case cases[] = {
+      {"first solid", {0, 0, 0}, {0, 0, 1}, 100, all, false, s.near, 4.5f},
+      {"direction need not be unit", {0, 0, 0}, {0, 0, 7}, 100, all, false, s.near, 4.5f},
+      {"too short", {0, 0, 0}, {0, 0, 1}, 4.4f, all, false, nullptr, 0},
+      {"layer masked out", {0, 0, 0}, {0, 0, 1}, 100, notDefault, false, s.far, 9.5f},
+      {"only that layer",
+       {0, 0, 0},
+       {0, 0, 1},
+       100,
+       Layers::Mask({"Building"}),
+       false,
+       s.far,
+       9.5f},
+      {"trigger when asked", {0, 0, 0}, {0, 0, 1}, 100, all, true, s.zone, 1.5f},
+      {"body", {0, 0, 5}, {1, 0, 0}, 100, all, false, s.car, 9},
+      {"body masked out", {0, 0, 5}, {1, 0, 0}, 100, Layers::Mask({"Building"}), false, nullptr, 0},
+      {"down onto nothing", {0, 5, 0}, {0, -1, 0}, 100, all, false, nullptr, 0},
+      {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, all, false, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit hit;
+    bool got =
+        Physics::Raycast(*scene, c.origin, c.direction, c.maxDistance, hit, c.mask, c.triggers);
+    EXPECT_EQ(got, c.expected != nullptr);
+    EXPECT_EQ(hit.object, c.expected);
+    if (!c.expected) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    Vec3 dir = c.direction.Normalized();
+    EXPECT_NEAR(Distance(hit.point, c.origin + dir * c.distance), 0, 1e-3f);
+    EXPECT_NEAR(Dot(hit.normal, dir), -1, 1e-3f);
+    EXPECT_EQ(hit.collider, c.expected->GetComponent<BoxCollider>());
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(*scene, {0, 0, 5}, {1, 0, 0}, 100, hit));
+  EXPECT_EQ(hit.rigidBody, s.car->GetComponent<RigidBody>());
+  EXPECT_EQ(Layers::Name(hit.object->Layer()), "AIVehicle");
+}
+
+TEST_F(RaycastTest, SeesSwitchesAtOnceAndMovesAfterASync) {
+  RaycastScene s = Build(*this);
+  Frames(2);
+  RaycastHit hit;
+  s.near->SetPosition({0, 0, 3});
+  ASSERT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "poses of the last step";
+  Physics::SyncTransforms(*scene);
+  ASSERT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+  s.near->SetPosition({0, 0, 4});
+  Frames(2);
+  ASSERT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f) << "and of course after a step";
+  s.near->SetActive(false);
+  ASSERT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.object, s.far);
+  // A collider added just now counts as well.
+  Object& post = StaticBox("Post", {0, 0, 7}, {1, 1, 1});
+  ASSERT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.object, &post);
+}
+
+TEST_F(RaycastTest, ChildCollidersOfABodyAndIgnoringABody) {
+  Object& car = scene->CreateObject("Car");
+  car.SetPosition({0, 0, 10});
+  auto* rb = car.AddComponent<RigidBody>();
+  rb->isKinematic = true;
+  car.AddComponent<BoxCollider>()->size = {2, 1, 2};
+  Object& roof = scene->CreateObject("CarCollider", &car);
+  roof.SetLocalPosition({0, 2, 0});
+  roof.SetLayer(Layers::Index("AIVehicle"));
+  roof.AddComponent<BoxCollider>();
+  Frames(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(*scene, {0, 2, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.object, &roof);
+  EXPECT_EQ(hit.rigidBody, rb);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.object, &car);
+  EXPECT_NEAR(hit.distance, 9, 1e-3f);
+  // The roof's layer is its own, not the body's.
+  EXPECT_FALSE(Physics::Raycast(*scene, {0, 2, 0}, {0, 0, 1}, 100, hit, Layers::Mask({"Default"})));
+  EXPECT_FALSE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100, hit, Layers::kAll, false, rb));
+}
+
+}  // namespace
+}  // namespace bt
