@@ -8,6 +8,7 @@
 
 #include "app/scenario/GameBridge.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 
 namespace bt {
@@ -618,6 +619,21 @@ bool ScenarioRunner::Evaluate(const std::string& expr, Value& out, std::string& 
     if (!findObject(rest, o)) return false;
     out.kind = Value::Kind::Vec3;
     out.v = o->Position();
+    return true;
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    const char* names[] = {"pos.x:", "pos.y:", "pos.z:"};
+    if (!prefix(names[axis], rest)) continue;
+    if (!findObject(rest, o)) return false;
+    Vec3 p = o->Position();
+    out.kind = Value::Kind::Float;
+    out.f = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    return true;
+  }
+  if (prefix("layer:", rest)) {
+    if (!findObject(rest, o)) return false;
+    out.kind = Value::Kind::Text;
+    out.text = Layers::Name(o->Layer());
     return true;
   }
   if (prefix("tag:", rest)) {

@@ -1,0 +1,130 @@
+// Renders the city from a few fixed viewpoints into PNG files, so its look can be
+// checked (and the pictures in docs/screenshots/ made again) after a change:
+//
+//   xvfb-run -a -s '-screen 0 1280x720x24' bt_city_views [OUT_DIR]
+//
+// Nothing of the game runs: the scene is loaded with the engine's components,
+// stepped a few frames so the physics settles, and the main camera is put at
+// each viewpoint in turn.
+
+#include <cstdio>
+#include <string>
+
+#include "devices/desktop/Desktop.h"
+#include "devices/desktop/DesktopDevices.h"
+#include "engine/anim/Anim.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/kits/character/CharacterKit.h"
+#include "engine/kits/touch/TouchControls.h"
+#include "engine/kits/vehicle/VehicleKit.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderModule.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+using namespace bt;
+
+// City coordinates (see content/README.md): u east, v north from (-24, 0, -85).
+Vec3 City(float u, float y, float v) {
+  return {u - 24, y, v - 85};
+}
+
+struct View {
+  const char* file;
+  const char* scene;
+  Vec3 eye;
+  Vec3 look;
+  bool hud;
+};
+
+const View kViews[] = {
+    // Down the street south of the plaza: building 1's lobby, the gun store, the
+    // garage and the mountains at the far end.
+    {"city-street.png", "FreeRoam", City(-57, 1.8f, -23), City(40, 3, -21), false},
+    // Over the roofs from the south-west: the towers with the packages.
+    {"city-rooftops.png", "FreeRoam", City(-78, 52, -82), City(-5, 8, 15), false},
+    // From the east edge of town: the mountain road, the ramp and the peaks.
+    {"city-mountains.png", "FreeRoam", City(58, 9, -2), City(170, 14, 30), false},
+    // What the player sees at the start: the plaza, the marker and the HUD.
+    {"city-hud.png", "FreeRoam", City(-11.6f, 2.3f, 0), City(0, 1.2f, 0), true},
+    {"city-menu.png", "StartScreen", {0, 0, 0}, {0, 0, 0}, true},
+};
+
+void RegisterEverything() {
+  RegisterPhysicsComponents();
+  RegisterVehicleComponents();
+  RegisterCharacterComponents();
+  RegisterRenderComponents();
+  RegisterUiComponents();
+  RegisterAudioComponents();
+  RegisterAnimComponents();
+  RegisterTouchComponents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out = argc > 1 ? argv[1] : ".";
+  Runtime rt;
+  InstallInput(rt);
+  InstallUi(rt);
+  InstallPhysics(rt);
+  InstallTouchKit(rt);
+  InstallAudio(rt);
+  InstallRender(rt, 1280, 720);
+  RegisterEverything();
+  DesktopOptions options;
+  std::string error;
+  if (!InstallDesktopDevices(rt, options, &error)) {
+    std::fprintf(stderr, "bt_city_views: %s\n", error.c_str());
+    return 1;
+  }
+  rt.SetSceneList({"StartScreen", "FreeRoam"});
+  rt.SetSceneLoader([&rt](Scene& scene, const std::string& name) {
+    SceneLoadResult r =
+        LoadSceneFile(scene, std::string(BT_CONTENT_DIR) + "/scenes/" + name + ".json");
+    if (!r.ok) rt.log.Error(r.error);
+    return r.ok;
+  });
+  DesktopDevices& window = rt.Service<DesktopDevices>();
+  int failures = 0;
+  for (const View& v : kViews) {
+    if (!rt.CurrentScene() || rt.CurrentScene()->Name() != v.scene) {
+      if (!rt.LoadSceneNow(v.scene)) {
+        std::fprintf(stderr, "bt_city_views: cannot load %s\n", v.scene);
+        return 1;
+      }
+    }
+    Scene& scene = rt.CurrentSceneRef();
+    // The HUD and the mission arrow belong to the player's view only.
+    for (Object* hud : scene.FindAll("HUD")) hud->SetActive(v.hud);
+    for (Object* arrow : scene.FindAll("Arrow")) arrow->SetActive(v.hud);
+    Object* camera = scene.FindWithTag("MainCamera");
+    if (camera && !(v.eye == v.look)) {
+      camera->SetPosition(v.eye);
+      camera->SetRotation(Quat::LookRotation(v.look - v.eye));
+    }
+    for (int i = 0; i < 3; ++i) {
+      window.PumpEvents();
+      rt.Frame(Runtime::kHeadlessFrame);
+      if (camera && !(v.eye == v.look)) {
+        camera->SetPosition(v.eye);
+        camera->SetRotation(Quat::LookRotation(v.look - v.eye));
+      }
+      window.RenderFrame(i == 2);
+    }
+    std::string path = out + "/" + v.file;
+    if (window.SaveScreenshot(path, &error)) {
+      std::printf("%s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "bt_city_views: %s\n", error.c_str());
+      ++failures;
+    }
+  }
+  for (const std::string& line : rt.log.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+  return failures == 0 ? 0 : 1;
+}
