@@ -94,6 +94,13 @@ int Main(const std::vector<std::string>& args) {
     std::cout << runner.Passes() << " passed, " << runner.Failures() << " failed\n";
     return runner.ExitCode();
   }
+  if (o.headless && o.scene.empty()) {
+    // Without a script or a scene the headless game plays its demo and says what happens.
+    std::printf("headless demo (%s):\n", (config.contentDir + "/demo.scn").c_str());
+    ScenarioRunner runner(rt, std::cout);
+    runner.RunFile(config.contentDir + "/demo.scn");
+    return runner.ExitCode();
+  }
 
 #ifdef BT_HAS_DESKTOP
   if (windowed && !InstallDesktopDevices(rt, desktop, &error)) {

@@ -14,3 +14,7 @@ add_test(NAME app.headless_demo
          COMMAND $<TARGET_FILE:blocktown> --headless --scene Demo --frames 120 --data-dir data-demo
          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(app.headless_demo PROPERTIES PASS_REGULAR_EXPRESSION "headless demo: 120 frames")
+add_test(NAME app.headless_default_demo
+         COMMAND $<TARGET_FILE:blocktown> --headless --data-dir data-default-demo
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(app.headless_default_demo PROPERTIES PASS_REGULAR_EXPRESSION "DemoTrigger.Entered = 1")

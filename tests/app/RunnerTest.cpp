@@ -15,8 +15,8 @@ class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("bt-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("bt-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     GameConfig config;
     config.dataDir = dir_.string();
@@ -88,10 +88,11 @@ TEST_F(RunnerTest, ValuesPrintInTheScriptFormat) {
                 "expect pos:\"Main Camera\" == (1.25, -2, 3)\n"),
             0);
   const std::string out = out_.str();
-  for (const char* line : {"pos:\"Main Camera\" = (1.25, -2.0, 3.0)", "text:DemoCount = \"Clicks: 0\"",
-                           "tag:\"Main Camera\" = \"MainCamera\"", "active:DemoButton = true",
-                           "count:DemoButton = 1", "field:DemoButton.DemoCounter.label = DemoCount",
-                           "enabled:DemoButton.Button = true", "timescale = 1.0"}) {
+  for (const char* line :
+       {"pos:\"Main Camera\" = (1.25, -2.0, 3.0)", "text:DemoCount = \"Clicks: 0\"",
+        "tag:\"Main Camera\" = \"MainCamera\"", "active:DemoButton = true", "count:DemoButton = 1",
+        "field:DemoButton.DemoCounter.label = DemoCount", "enabled:DemoButton.Button = true",
+        "timescale = 1.0"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
 }
