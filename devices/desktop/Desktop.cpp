@@ -1,0 +1,641 @@
+#include "devices/desktop/Desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "devices/desktop/DesktopDevices.h"
+#include "devices/desktop/LocalAds.h"
+#include "devices/desktop/OpenAlOutput.h"
+#include "devices/desktop/SceneRenderer.h"
+#include "devices/desktop/Screenshot.h"
+#include "devices/desktop/UiRenderer.h"
+#include "devices/desktop/XdgBrowser.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/synth/RegisterSynthClips.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/kits/vehicle/SkidMarks.h"
+#include "engine/render/Materials.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSurface.h"
+#include "engine/render/ScreenPictureLayer.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/ScreenPicture.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiScene.h"
+#include "engine/ui/Widget.h"
+
+namespace bt {
+
+namespace {
+
+// Physical keys to the game's keys. Letters and digits by the symbol they type,
+// so WASD follow the keyboard's layout.
+Key KeyOf(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) {
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) {
+    return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  }
+  switch (k) {
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_RETURN:
+      return Key::Return;
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKQUOTE:
+      return Key::Backquote;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftControl;
+    case SDLK_RCTRL:
+      return Key::RightControl;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_RALT:
+      return Key::RightAlt;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_MINUS:
+      return Key::Minus;
+    case SDLK_EQUALS:
+      return Key::Equals;
+    case SDLK_COMMA:
+      return Key::Comma;
+    case SDLK_PERIOD:
+      return Key::Period;
+    case SDLK_SLASH:
+      return Key::Slash;
+    default:
+      return Key::None;
+  }
+}
+
+// Touch ids: the mouse is touch 0, fingers count up from 1, and a controller's
+// presses on on-screen buttons use ids from 100 (one per controller button).
+constexpr int kMouseTouch = 0;
+constexpr int kControllerTouchBase = 100;
+constexpr float kStickDeadZone = 0.2f;
+
+// While the main camera's screen-picture layer is off, the screen pictures are
+// not drawn. The draw list does not mark them, so their items are recognised by
+// place and picture.
+void HideScreenPictures(Scene& scene, std::vector<UiDrawItem>& items) {
+  if (ScreenPictureLayer::PicturesShown(scene)) return;
+  const UiScene* ui = scene.FindExtension<UiScene>();
+  if (!ui || ui->Pictures().empty()) return;
+  auto isScreenPicture = [&](const UiDrawItem& item) {
+    if (item.kind != UiDrawItem::Kind::Picture) return false;
+    for (const ScreenPicture* p : ui->Pictures()) {
+      if (p->IsActiveAndEnabled() && p->texture.name == item.texture &&
+          p->ScreenRect() == item.rect)
+        return true;
+    }
+    return false;
+  };
+  items.erase(std::remove_if(items.begin(), items.end(), isScreenPicture), items.end());
+}
+
+UiDrawItem PausedPanel(int w, int h) {
+  UiDrawItem dim;
+  dim.kind = UiDrawItem::Kind::Panel;
+  dim.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  dim.color = {0, 0, 0, 0.45f};
+  return dim;
+}
+
+UiDrawItem PausedText(int w, int h) {
+  UiDrawItem text;
+  text.kind = UiDrawItem::Kind::Text;
+  text.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  text.color = {1, 1, 1, 1};
+  text.text = "Paused";
+  text.fontSizePx = static_cast<float>(std::min(w, h)) / 10.0f;
+  text.alignment = {HAlign::Center, VAlign::Middle};
+  text.shadow = true;
+  return text;
+}
+
+}  // namespace
+
+DesktopDevices::DesktopDevices(Runtime& rt, DesktopOptions options)
+    : rt_(rt), options_(std::move(options)) {}
+
+DesktopDevices::~DesktopDevices() {
+  // GL objects go while their context is still current.
+  ui_.reset();
+  scene_.reset();
+  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  if (gl_) SDL_GL_DeleteContext(gl_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool DesktopDevices::OpenWindow(std::string* error) {
+  // The mouse is fed as touch 0 by us; SDL must not turn it into touches as well.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error) *error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    rt_.log.Info(std::string("no game controller support: ") + SDL_GetError());
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Blocktown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (!window_) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  gl_ = SDL_GL_CreateContext(window_);
+  if (!gl_) {
+    if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, gl_);
+  SDL_GL_SetSwapInterval(1);
+
+  scene_ = std::make_unique<SceneRenderer>();
+  std::string why;
+  if (!scene_->Init(&why)) {
+    if (error) *error = "the 3D renderer did not start: " + why;
+    return false;
+  }
+  ui_ = std::make_unique<UiRenderer>();
+  if (!ui_->Init(rt_.log, &why)) {
+    if (error) *error = "the widget renderer did not start: " + why;
+    return false;
+  }
+  Resized();
+  return true;
+}
+
+void DesktopDevices::Resized() {
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  width_ = std::max(width_, 1);
+  height_ = std::max(height_, 1);
+  if (Screen* screen = rt_.FindService<Screen>()) screen->SetSize(width_, height_);
+  InstallRender(rt_, width_, height_);
+  if (ads_) ads_->SetScreenSize(width_, height_);
+}
+
+Vec2 DesktopDevices::WindowToPixels(float x, float y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return {x * static_cast<float>(width_) / static_cast<float>(std::max(ww, 1)),
+          y * static_cast<float>(height_) / static_cast<float>(std::max(wh, 1))};
+}
+
+void DesktopDevices::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Resized();
+}
+
+void DesktopDevices::SetFocus(bool focused) {
+  // Scripted runs (a fixed number of frames) never pause; nor does a window
+  // that never had focus (a display without a window manager sends no focus).
+  if (options_.frames > 0) return;
+  if (focused) sawFocus_ = true;
+  if (!sawFocus_) return;
+  if (!focused && mouseDown_) PointerUp(kMouseTouch, {}, true);
+  guard_.Set(rt_, PauseGuard::kFocusLost, !focused);
+  if (sound_) sound_->SetMuted(!focused);
+}
+
+void DesktopDevices::PointerMove(int touchId, Vec2 pos) {
+  if (Input* in = rt_.FindService<Input>()) in->PushTouch(touchId, TouchPhase::Moved, pos);
+}
+
+void DesktopDevices::PointerUp(int touchId, Vec2 pos, bool canceled) {
+  if (Input* in = rt_.FindService<Input>()) {
+    in->PushTouch(touchId, canceled ? TouchPhase::Canceled : TouchPhase::Ended, pos);
+  }
+}
+
+void DesktopDevices::PressWidget(const char* name, int touchId, bool down) {
+  Input* in = rt_.FindService<Input>();
+  Scene* scene = rt_.CurrentScene();
+  if (!in || !scene) return;
+  auto held = widgetTouches_.find(touchId);
+  if (!down) {
+    if (held != widgetTouches_.end()) {
+      in->PushTouch(touchId, TouchPhase::Ended, held->second);
+      widgetTouches_.erase(held);
+    }
+    return;
+  }
+  Object* widget = scene->Find(name);
+  if (!widget || held != widgetTouches_.end()) return;
+  if (ads_ && ads_->Showing()) return;
+  Vec2 at = FrameOf(*widget, ScreenOf(rt_)).rect.Center();
+  widgetTouches_[touchId] = at;
+  in->PushTouch(touchId, TouchPhase::Began, at);
+}
+
+void DesktopDevices::ControllerButton(int button, bool down) {
+  Input* in = rt_.FindService<Input>();
+  if (!in) return;
+  int touch = kControllerTouchBase + button;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      if (VirtualInput* v = rt_.FindService<VirtualInput>()) {
+        down ? v->Press("Jump") : v->Release("Jump");
+      }
+      in->PushKey(Key::Space, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      if (down && ads_ && ads_->Back()) break;
+      PressWidget("PauseButtonNewX", touch, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_Y:
+      PressWidget("SwitchCarNewX", touch, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      PressWidget("SwitchWeaponButton", touch, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      PressWidget("ChangeCamNewX", touch, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      PressWidget("GunButton", touch, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      in->PushKey(Key::Up, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      in->PushKey(Key::Down, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      in->PushKey(Key::Left, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      in->PushKey(Key::Right, down);
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopDevices::ControllerAxis(int axis, float value) {
+  Input* in = rt_.FindService<Input>();
+  if (!in) return;
+  float v = std::fabs(value) < kStickDeadZone ? 0.0f : value;
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      in->SetControllerAxis("Horizontal", v);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      in->SetControllerAxis("Vertical", -v);  // stick up is negative in SDL
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+      // The trigger holds the fire button, like the shoulder button.
+      bool held = value > 0.5f;
+      if (held != triggerHeld_) {
+        triggerHeld_ = held;
+        PressWidget("GunButton", kControllerTouchBase + SDL_CONTROLLER_BUTTON_MAX, held);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopDevices::HandleEvent(const SDL_Event& e) {
+  Input* in = rt_.FindService<Input>();
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Resized();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          SetFocus(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          SetFocus(true);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (ads_ && ads_->PointerDown(WindowToPixels(static_cast<float>(e.button.x),
+                                                   static_cast<float>(e.button.y)))) {
+        break;
+      }
+      mouseDown_ = true;
+      if (in) {
+        in->PushTouch(
+            kMouseTouch, TouchPhase::Began,
+            WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      PointerMove(kMouseTouch,
+                  WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (!mouseDown_) break;
+      mouseDown_ = false;
+      PointerUp(kMouseTouch,
+                WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN: {
+      Vec2 pos{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
+      if (ads_ && ads_->PointerDown(pos)) break;
+      int id = nextFingerId_++;
+      if (nextFingerId_ >= kControllerTouchBase) nextFingerId_ = 1;
+      fingers_[e.tfinger.fingerId] = id;
+      if (in) in->PushTouch(id, TouchPhase::Began, pos);
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (it == fingers_.end()) break;
+      PointerMove(it->second, {e.tfinger.x * static_cast<float>(width_),
+                               e.tfinger.y * static_cast<float>(height_)});
+      break;
+    }
+    case SDL_FINGERUP: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (it == fingers_.end()) break;
+      PointerUp(it->second, {e.tfinger.x * static_cast<float>(width_),
+                             e.tfinger.y * static_cast<float>(height_)});
+      fingers_.erase(it);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      SDL_Keycode k = e.key.keysym.sym;
+      if (k == SDLK_F11) {
+        ToggleFullscreen();
+        break;
+      }
+      if (k == SDLK_F12) {
+        screenshotRequested_ = true;
+        break;
+      }
+      if (ads_ && ads_->Showing()) {
+        if (k == SDLK_ESCAPE) ads_->Back();
+        break;  // the game below does not hear keys while an advert is up
+      }
+      if (in) in->PushKey(KeyOf(k), true);
+      break;
+    }
+    case SDL_KEYUP:
+      if (in && !e.key.repeat) in->PushKey(KeyOf(e.key.keysym.sym), false);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+        controllers_.push_back(c);
+        rt_.log.Info(std::string("game controller: ") + SDL_GameControllerName(c));
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (size_t i = 0; i < controllers_.size(); ++i) {
+        SDL_Joystick* j = SDL_GameControllerGetJoystick(controllers_[i]);
+        if (SDL_JoystickInstanceID(j) == e.cdevice.which) {
+          SDL_GameControllerClose(controllers_[i]);
+          controllers_.erase(controllers_.begin() + static_cast<long>(i));
+          break;
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      ControllerAxis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);
+      break;
+    default:
+      break;
+  }
+}
+
+bool DesktopDevices::PumpEvents() {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) open = false;
+    HandleEvent(e);
+  }
+  // An advert holds the game while it is up.
+  bool advert = ads_ && ads_->Showing();
+  if (advert != guard_.Has(PauseGuard::kAdvert)) guard_.Set(rt_, PauseGuard::kAdvert, advert);
+  return open;
+}
+
+bool DesktopDevices::TakeScreenshotRequest() {
+  bool r = screenshotRequested_;
+  screenshotRequested_ = false;
+  return r;
+}
+
+void DesktopDevices::RenderFrame(bool keepPixels) {
+  stats_ = {};
+  Scene* scene = rt_.CurrentScene();
+  RenderOptions options;
+  options.pixelWidth = width_;
+  options.pixelHeight = height_;
+  options.qualityLevel = rt_.QualityLevel();
+  options.deltaTime = rt_.time.deltaTime;
+  if (scene) {
+    BuildRenderScene(*scene, options, renderScene_);
+  } else {
+    renderScene_ = RenderScene{};
+  }
+  if (scene) AddSkidMarks(*scene);
+  for (const std::string& name : Materials::TakeUnknownNames()) {
+    rt_.log.Warning("no material named \"" + name + "\": drawn in the default grey");
+  }
+  scene_->Draw(renderScene_, width_, height_, stats_);
+
+  std::vector<UiDrawItem> items;
+  if (scene) {
+    items = BuildUiDrawList(*scene, ScreenOf(rt_));
+    HideScreenPictures(*scene, items);
+  }
+  if (ads_) {
+    std::vector<UiDrawItem> overlay = ads_->Overlay();
+    items.insert(items.end(), overlay.begin(), overlay.end());
+  }
+  if (guard_.Has(PauseGuard::kFocusLost)) {
+    items.push_back(PausedPanel(width_, height_));
+    items.push_back(PausedText(width_, height_));
+  }
+  ui_->Draw(items, width_, height_, stats_);
+  if (keepPixels) pixels_ = ReadPixels(width_, height_);
+  SDL_GL_SwapWindow(window_);
+}
+
+void DesktopDevices::AddSkidMarks(Scene& scene) {
+  // The wheels are looked up twice a second, not every frame: traffic cars come
+  // and go, but a walk over every object each frame would cost more than the marks.
+  if (--skidRescan_ <= 0 || &scene != skidScene_) {
+    skids_.clear();
+    for (SkidMarks* s : scene.FindComponents<SkidMarks>(true)) skids_.emplace_back(s);
+    skidScene_ = &scene;
+    skidRescan_ = 30;
+  }
+  for (const Ref<SkidMarks>& ref : skids_) {
+    const SkidMarks* skid = ref.Get();
+    if (!skid) continue;
+    int layer = skid->GetObject().Layer();
+    for (const SkidQuad& q : skid->Marks()) {
+      DecalQuad d;
+      for (int i = 0; i < 4; ++i) d.corners[i] = q.corners[i];
+      d.color = {0.04f, 0.04f, 0.045f, 0.75f * Clamp01(q.intensity)};
+      d.layer = layer;
+      renderScene_.decals.push_back(d);
+    }
+  }
+}
+
+bool DesktopDevices::SaveScreenshot(const std::string& path, std::string* error) const {
+  if (pixels_.empty()) {
+    if (error) *error = "no frame was drawn for the screenshot " + path;
+    return false;
+  }
+  return WritePng(path, width_, height_, pixels_, error);
+}
+
+bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::string* error) {
+  // Asked before anything starts threads: see OpenAlOutput::ProbeDefaultDevice.
+  AudioSystem* audio = rt.FindService<AudioSystem>();
+  bool soundDevice = audio ? OpenAlOutput::ProbeDefaultDevice() : false;
+
+  auto devices = std::make_unique<DesktopDevices>(rt, options);
+  if (!devices->OpenWindow(error)) return false;
+  DesktopDevices& d = rt.Provide(std::move(devices));
+
+  if (audio) {
+    RegisterSynthClips(*audio);
+    if (auto sound = OpenAlOutput::Open(*audio, rt.log, soundDevice)) {
+      d.AttachSound(sound.get());
+      audio->SetOutput(std::move(sound));
+    }
+  }
+
+  auto ads = std::make_unique<LocalAds>(rt.log, LocalAds::FromEnvironment());
+  ads->SetScreenSize(d.Width(), d.Height());
+  LocalAds& local = static_cast<LocalAds&>(rt.Provide<AdService>(std::move(ads)));
+  d.AttachAds(&local);
+  rt.AddHook(Phase::BeginFrame, [&local](Runtime& r) { local.Update(r.time.unscaledDeltaTime); });
+  rt.Provide<Browser>(std::make_unique<XdgBrowser>(rt.log));
+  return true;
+}
+
+int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
+  DesktopDevices* d = rt.FindService<DesktopDevices>();
+  if (!d) return 1;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  Clock::time_point statsSince = last;
+  int statsFrames = 0;
+  double statsSeconds = 0;
+  int exitCode = 0;
+  for (int frame = 1;; ++frame) {
+    Clock::time_point start = Clock::now();
+    if (!d->PumpEvents()) break;
+    float seconds = std::chrono::duration<float>(start - last).count();
+    last = start;
+    rt.Frame(options.frames > 0 ? Runtime::kHeadlessFrame : seconds);
+
+    bool finalFrame = options.frames > 0 && frame >= options.frames;
+    bool wantShot = d->TakeScreenshotRequest();
+    d->RenderFrame((finalFrame && !options.screenshotPath.empty()) || wantShot);
+    if (wantShot) {
+      std::string path = NewScreenshotPath(PlayerDataDirectory(options.dataDir));
+      std::string error;
+      if (d->SaveScreenshot(path, &error)) {
+        rt.log.Info("screenshot saved to " + path);
+      } else {
+        rt.log.Warning(error);
+      }
+    }
+
+    if (options.stats) {
+      ++statsFrames;
+      statsSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+      if (Clock::now() - statsSince >= std::chrono::seconds(1)) {
+        const GlStats& s = d->LastStats();
+        std::printf("frame %.2f ms (%.0f fps), %d draw calls, %ld triangles\n",
+                    1000.0 * statsSeconds / statsFrames,
+                    statsFrames / std::chrono::duration<double>(Clock::now() - statsSince).count(),
+                    s.drawCalls, s.triangles);
+        std::fflush(stdout);
+        statsSince = Clock::now();
+        statsFrames = 0;
+        statsSeconds = 0;
+      }
+    }
+
+    if (finalFrame) {
+      if (!options.screenshotPath.empty()) {
+        std::string error;
+        if (d->SaveScreenshot(options.screenshotPath, &error)) {
+          rt.log.Info("screenshot saved to " + options.screenshotPath);
+        } else {
+          rt.log.Error(error);
+          exitCode = 1;
+        }
+      }
+      break;
+    }
+    if (rt.time.targetFrameRate > 0) {
+      auto next = start + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(1.0 / rt.time.targetFrameRate));
+      std::this_thread::sleep_until(next);
+    }
+  }
+  return exitCode;
+}
+
+}  // namespace bt

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace bt {
+
+class Runtime;
+
+struct DesktopOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::string screenshotPath;  // written after `frames` frames
+  int frames = 0;              // 0 = run until the window is closed
+  bool stats = false;          // frame time, draw calls and triangles every second
+  std::string dataDir;         // where F12 screenshots go (empty: the player's data folder)
+};
+
+// Opens the window (title "Blocktown", resizable, F11 toggles full screen) with an
+// OpenGL 3.3 context, and puts the desktop devices in place of the headless ones:
+// window input, OpenAL sound (silent without a sound card), local test adverts
+// and the xdg-open browser; it also fills the clip library with the synthesised
+// sounds and keeps the screen and render sizes at the window's. False with a
+// message when there is no display or no OpenGL 3.3.
+bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::string* error);
+
+// Runs frames until the window is closed, or until `frames` frames have run (then
+// writes the screenshot if one was asked for). Frames are real time and honour
+// Time::targetFrameRate; a run with `frames` set steps 1/60 s a frame like a
+// headless run, so its screenshots come out the same every time. Returns the
+// process exit code: 0, or 1 when the screenshot could not be written.
+int RunDesktopLoop(Runtime& rt, const DesktopOptions& options);
+
+}  // namespace bt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+
+namespace bt {
+
+// The primitive meshes. Each fits the unit cube centred on its origin, so the
+// object's Scale() is the mesh's size in metres:
+//   Box; Sphere; Capsule and Cylinder (upright, along y); Plane (flat at y = 0,
+//   facing up); Ramp (a wedge rising from height 0 at z = -0.5 to the top at
+//   z = +0.5); Arrow (flat, pointing along +z); Wheel (a cylinder on the x axle,
+//   so turning the object about x rolls it); Cone (tip up).
+enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Ramp, Arrow, Wheel, Cone, Count };
+
+const char* MeshKindName(MeshKind kind);
+// MeshKind::Count when unknown.
+MeshKind ParseMeshKind(std::string_view name);
+
+// Draws one primitive mesh with a named material (see Materials) at its object's
+// pose. Size: `size` × the object's own Scale(); `center` shifts the mesh in the
+// object's local frame (metres, not scaled).
+class MeshRenderer : public Component {
+ public:
+  static constexpr const char* kTypeName = "MeshRenderer";
+
+  std::string mesh = "Box";
+  std::string material = "Default";
+  Vec3 center;
+  Vec3 size = Vec3::One();
+  bool castShadows = true;
+
+  MeshKind Kind() const;
+  // The material's index in Materials (Default's look for an unknown name).
+  int MaterialIndex() const;
+
+ private:
+  // Parsed names, refreshed when the strings change (the game swaps materials).
+  mutable std::string parsedMesh_;
+  mutable MeshKind kind_ = MeshKind::Count;
+  mutable std::string parsedMaterial_;
+  mutable int materialIndex_ = -1;
+  mutable int materialVersion_ = -1;
+};
+
+}  // namespace bt

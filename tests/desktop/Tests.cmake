@@ -1,0 +1,23 @@
+# The window tests: a real window and OpenGL under Xvfb (each case in its own
+# process, one at a time, each with its own X server from xvfb-run), plus the
+# advert, browser and pause tests of the desktop devices. Skipped (each case says
+# why) where no display can be had.
+if(TARGET bt_desktop)
+  file(GLOB _bt_desktop_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+  add_executable(bt_desktop_tests ${_bt_desktop_test_srcs})
+  target_link_libraries(bt_desktop_tests PRIVATE bt_desktop GTest::gtest GTest::gtest_main GTest::gmock)
+  find_program(BT_XVFB_RUN xvfb-run)
+  if(BT_XVFB_RUN)
+    set_target_properties(bt_desktop_tests PROPERTIES
+      CROSSCOMPILING_EMULATOR "${BT_XVFB_RUN};-a;-s;-screen 0 1280x720x24")
+  else()
+    message(STATUS "xvfb-run not found: the window tests skip unless a display is set")
+  endif()
+  gtest_discover_tests(bt_desktop_tests DISCOVERY_TIMEOUT 120
+                       PROPERTIES TIMEOUT 120 RESOURCE_LOCK bt_xvfb)
+
+  # A street scene built in code, to look at the renderer (not a test).
+  add_executable(bt_desktop_demo ${CMAKE_CURRENT_LIST_DIR}/tool/DesktopDemo.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/DemoScene.cpp)
+  target_link_libraries(bt_desktop_demo PRIVATE bt_desktop)
+endif()
