@@ -57,6 +57,8 @@ struct FieldInfo {
   bool required = false;
   // Address of the member inside a component of the owning class.
   std::function<void*(Component&)> address;
+  // Copies the member from one component of the owning class to another.
+  std::function<void(Component& to, const Component& from)> copyValue;
   // For lists of references: visits each handle in the list / replaces the list.
   std::function<void(Component&, const std::function<void(RefBase&)>&)> eachRef;
   std::function<void(Component&, const std::vector<RefBase>&)> assignRefs;
@@ -152,6 +154,9 @@ FieldInfo Field(std::string name, V C::*member, bool required = false) {
   if constexpr (FieldTraits<V>::kKind == FieldKind::List) f.elementKind = FieldTraits<V>::kElement;
   f.required = required;
   f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
+  f.copyValue = [member](Component& to, const Component& from) {
+    static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
+  };
   using Target = typename RefTarget<V>::Type;
   if constexpr (FieldTraits<V>::kKind == FieldKind::List && !std::is_void_v<Target>) {
     f.eachRef = [member](Component& c, const std::function<void(RefBase&)>& visit) {

@@ -403,32 +403,28 @@ void Scene::DropFromLists(const std::unordered_set<Object*>& doomed,
 // --- Copies ---
 
 Object& Scene::Copy(const Object& original, Object* parent) {
+  if (parent) return CopyPlaced(original, parent, nullptr, nullptr);
+  Vec3 position = original.Position();
+  Quat rotation = original.Rotation();
+  return CopyPlaced(original, nullptr, &position, &rotation);
+}
+
+Object& Scene::Copy(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+  return CopyPlaced(original, parent, &position, &rotation);
+}
+
+Object& Scene::CopyPlaced(const Object& original, Object* parent, const Vec3* position,
+                          const Quat* rotation) {
   std::unordered_map<const Object*, Object*> map;
   Object& root = CopyHierarchy(original, parent, map);
   root.SetName(original.name_ + "(Clone)");
   root.template_ = false;
-  if (!parent) {
-    root.SetPosition(original.Position());
-    root.SetRotation(original.Rotation());
-  }
+  if (position) root.SetPosition(*position);
+  if (rotation) root.SetRotation(*rotation);
   for (auto& [from, to] : map) {
     for (auto& c : to->components_) RemapReferences(*c, map);
   }
   // Activity last: creation steps see a complete copy.
-  root.RefreshActive();
-  return root;
-}
-
-Object& Scene::Copy(const Object& original, Vec3 position, Quat rotation, Object* parent) {
-  std::unordered_map<const Object*, Object*> map;
-  Object& root = CopyHierarchy(original, parent, map);
-  root.SetName(original.name_ + "(Clone)");
-  root.template_ = false;
-  root.SetPosition(position);
-  root.SetRotation(rotation);
-  for (auto& [from, to] : map) {
-    for (auto& c : to->components_) RemapReferences(*c, map);
-  }
   root.RefreshActive();
   return root;
 }
@@ -478,44 +474,7 @@ std::unique_ptr<Component> Scene::CopyComponent(const Component& c) {
   } else {
     copy = type.create();
     copy->enabled_ = c.enabled_;
-    Component& src = const_cast<Component&>(c);
-    for (const FieldInfo& f : type.fields) {
-      switch (f.kind) {
-        case FieldKind::Bool:
-          f.Get<bool>(*copy) = f.Get<bool>(src);
-          break;
-        case FieldKind::Int:
-          f.Get<int>(*copy) = f.Get<int>(src);
-          break;
-        case FieldKind::Float:
-          f.Get<float>(*copy) = f.Get<float>(src);
-          break;
-        case FieldKind::String:
-          f.Get<std::string>(*copy) = f.Get<std::string>(src);
-          break;
-        case FieldKind::Vec3:
-          f.Get<Vec3>(*copy) = f.Get<Vec3>(src);
-          break;
-        case FieldKind::Vec2:
-          f.Get<Vec2>(*copy) = f.Get<Vec2>(src);
-          break;
-        case FieldKind::Color:
-          f.Get<Color>(*copy) = f.Get<Color>(src);
-          break;
-        case FieldKind::Clip:
-          f.Get<AudioClip>(*copy) = f.Get<AudioClip>(src);
-          break;
-        case FieldKind::Texture:
-          f.Get<Texture>(*copy) = f.Get<Texture>(src);
-          break;
-        case FieldKind::ObjectRef:
-        case FieldKind::ComponentRef:
-          f.Get<RefBase>(*copy) = f.Get<RefBase>(src);
-          break;
-        case FieldKind::List:
-          break;  // lists of a class without a copy constructor stay empty
-      }
-    }
+    for (const FieldInfo& f : type.fields) f.copyValue(*copy, c);
   }
   copy->type_ = &type;
   return copy;

@@ -126,6 +126,8 @@ class Scene {
   void Dispatch(StepList& list, Step step, void (Component::*fn)());
   void DropFromLists(const std::unordered_set<Object*>& doomed,
                      const std::vector<Component*>& comps);
+  Object& CopyPlaced(const Object& original, Object* parent, const Vec3* position,
+                     const Quat* rotation);
   Object& CopyHierarchy(const Object& original, Object* parent,
                         std::unordered_map<const Object*, Object*>& map);
   std::unique_ptr<Component> CopyComponent(const Component& c);

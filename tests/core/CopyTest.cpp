@@ -120,11 +120,9 @@ TYPED_TEST(CopyFields, CopiesValuesAndPointsInnerReferencesAtTheCopies) {
   EXPECT_EQ(c->wheelPart.Get(), copyWheel->GetComponents<CopyPart>()[1]);
   EXPECT_EQ(c->depot.Get(), &depot);
   EXPECT_EQ(c->depotPart.Get(), depotPart);
-  if constexpr (std::is_copy_constructible_v<TypeParam>) {
-    ASSERT_EQ(c->route.size(), 2u);
-    EXPECT_EQ(c->route[0].Get(), copyWheel);
-    EXPECT_EQ(c->route[1].Get(), &depot);
-  }
+  ASSERT_EQ(c->route.size(), 2u);
+  EXPECT_EQ(c->route[0].Get(), copyWheel);
+  EXPECT_EQ(c->route[1].Get(), &depot);
   // The template keeps its own wiring.
   EXPECT_EQ(w->self.Get(), &truck);
   EXPECT_EQ(w->wheel.Get(), &wheel);
