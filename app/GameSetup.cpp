@@ -45,8 +45,10 @@ bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
 
   rt.Provide(std::make_unique<AppConfig>());
   // Results of adverts shown during a frame arrive at the start of a later one.
-  AdService& ads = rt.Provide<AdService>(std::make_unique<HeadlessAds>());
-  rt.AddHook(Phase::BeginFrame, [&ads](Runtime& r) { ads.Update(r.time.unscaledDeltaTime); });
+  // The window puts its own advert service in place of this one: look it up each frame.
+  rt.Provide<AdService>(std::make_unique<HeadlessAds>());
+  rt.AddHook(Phase::BeginFrame,
+             [](Runtime& r) { r.Service<AdService>().Update(r.time.unscaledDeltaTime); });
   rt.Provide<Browser>(std::make_unique<HeadlessBrowser>());
 
   InstallInput(rt);
