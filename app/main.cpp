@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,15 @@ int Main(const std::vector<std::string>& args) {
   }
 
 #ifdef BT_HAS_DESKTOP
+  // The window's developer console speaks the scenario scripts' language.
+  std::stringstream consoleOut;
+  ScenarioRunner console(rt, consoleOut);
+  int consoleLine = 0;
+  desktop.console = [&](const std::string& line) {
+    consoleOut.str("");
+    console.RunLine(line, ++consoleLine);
+    return consoleOut.str();
+  };
   if (windowed && !InstallDesktopDevices(rt, desktop, &error)) {
     std::printf("No window could be opened (%s): running the headless demo instead.\n",
                 error.c_str());

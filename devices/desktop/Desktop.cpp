@@ -151,7 +151,9 @@ UiDrawItem PausedText(int w, int h) {
 }  // namespace
 
 DesktopDevices::DesktopDevices(Runtime& rt, DesktopOptions options)
-    : rt_(rt), options_(std::move(options)) {}
+    : rt_(rt), options_(std::move(options)) {
+  if (options_.console) console_ = std::make_unique<DevConsole>(options_.console);
+}
 
 DesktopDevices::~DesktopDevices() {
   // GL objects go while their context is still current.
@@ -410,9 +412,15 @@ void DesktopDevices::HandleEvent(const SDL_Event& e) {
       fingers_.erase(it);
       break;
     }
+    case SDL_TEXTINPUT:
+      if (console_ && console_->IsOpen()) console_->Type(e.text.text);
+      break;
     case SDL_KEYDOWN: {
-      if (e.key.repeat) break;
       SDL_Keycode k = e.key.keysym.sym;
+      if (console_ && (k == SDLK_BACKQUOTE || console_->IsOpen())) {
+        if (ConsoleKey(k, e.key.repeat != 0)) break;
+      }
+      if (e.key.repeat) break;
       if (k == SDLK_F11) {
         ToggleFullscreen();
         break;
@@ -429,6 +437,7 @@ void DesktopDevices::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_KEYUP:
+      if (console_ && console_->IsOpen()) break;
       if (in && !e.key.repeat) in->PushKey(KeyOf(e.key.keysym.sym), false);
       break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -457,6 +466,26 @@ void DesktopDevices::HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+bool DesktopDevices::ConsoleKey(SDL_Keycode k, bool repeat) {
+  if (k == SDLK_BACKQUOTE || (k == SDLK_ESCAPE && console_->IsOpen())) {
+    if (repeat) return true;
+    console_->Toggle();
+    if (console_->IsOpen()) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+    return true;
+  }
+  if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+    if (!repeat) console_->Submit();
+  } else if (k == SDLK_BACKSPACE) {
+    console_->Backspace();
+  }
+  // F11 and F12 still work with the console open; every other key is the console's.
+  return k != SDLK_F11 && k != SDLK_F12;
 }
 
 bool DesktopDevices::PumpEvents() {
@@ -504,6 +533,10 @@ void DesktopDevices::RenderFrame(bool keepPixels) {
   }
   if (ads_) {
     std::vector<UiDrawItem> overlay = ads_->Overlay();
+    items.insert(items.end(), overlay.begin(), overlay.end());
+  }
+  if (console_) {
+    std::vector<UiDrawItem> overlay = console_->Overlay(width_, height_);
     items.insert(items.end(), overlay.begin(), overlay.end());
   }
   if (guard_.Has(PauseGuard::kFocusLost)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace bt {
@@ -13,6 +14,8 @@ struct DesktopOptions {
   int frames = 0;              // 0 = run until the window is closed
   bool stats = false;          // frame time, draw calls and triangles every second
   std::string dataDir;         // where F12 screenshots go (empty: the player's data folder)
+  // Runs one developer-console line and returns what it printed; none: no console.
+  std::function<std::string(const std::string&)> console;
 };
 
 // Opens the window (title "Blocktown", resizable, F11 toggles full screen) with an

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/desktop/DevConsole.h"
 #include "devices/desktop/Desktop.h"
 #include "devices/desktop/Gl.h"
 #include "devices/desktop/PauseGuard.h"
@@ -58,6 +59,8 @@ class DesktopDevices {
 
  private:
   void HandleEvent(const SDL_Event& e);
+  // A key while the console is open (or its opening key): true when the console took it.
+  bool ConsoleKey(SDL_Keycode key, bool repeat);
   void AddSkidMarks(Scene& scene);
   void Resized();
   void SetFocus(bool focused);
@@ -78,6 +81,7 @@ class DesktopDevices {
   std::unique_ptr<UiRenderer> ui_;
   RenderScene renderScene_;
   LocalAds* ads_ = nullptr;
+  std::unique_ptr<DevConsole> console_;
   OpenAlOutput* sound_ = nullptr;
   PauseGuard guard_;
   GlStats stats_;

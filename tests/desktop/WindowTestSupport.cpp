@@ -21,7 +21,9 @@ bool LoadPng(const std::string& path, Png* out) {
   return true;
 }
 
-WindowRun::WindowRun(int frames, int width, int height) {
+WindowRun::WindowRun(int frames, int width, int height,
+                     std::function<std::string(const std::string&)> console) {
+  options.console = std::move(console);
   rt.log.SetQuiet(true);
   InstallUi(rt);
   InstallAudio(rt);

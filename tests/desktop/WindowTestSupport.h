@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ struct WindowRun {
   bool ok = false;
   std::string error;
 
-  explicit WindowRun(int frames = 3, int width = 640, int height = 360);
+  explicit WindowRun(int frames = 3, int width = 640, int height = 360,
+                     std::function<std::string(const std::string&)> console = {});
   // Runs the frames and reads the screenshot back.
   Png Run();
   std::string ShotPath() const { return options.screenshotPath; }
