@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/Registry.h"
+#include "content/registry/Registry.h"
 #include "devices/store/SqliteStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"

@@ -6,7 +6,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
-#include "app/Registry.h"
+#include "content/registry/Registry.h"
 #include "app/scenario/Scenario.h"
 #include "engine/core/Runtime.h"
 #include "engine/scenefile/SceneFile.h"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/registry/Registry.h"
 #include "devices/desktop/Desktop.h"
 #include "devices/desktop/DesktopDevices.h"
 #include "engine/anim/Anim.h"
@@ -54,17 +55,6 @@ const View kViews[] = {
     {"city-menu.png", "StartScreen", {0, 0, 0}, {0, 0, 0}, true},
 };
 
-void RegisterEverything() {
-  RegisterPhysicsComponents();
-  RegisterVehicleComponents();
-  RegisterCharacterComponents();
-  RegisterRenderComponents();
-  RegisterUiComponents();
-  RegisterAudioComponents();
-  RegisterAnimComponents();
-  RegisterTouchComponents();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +66,7 @@ int main(int argc, char** argv) {
   InstallTouchKit(rt);
   InstallAudio(rt);
   InstallRender(rt, 1280, 720);
-  RegisterEverything();
+  RegisterAllComponents();
   DesktopOptions options;
   std::string error;
   if (!InstallDesktopDevices(rt, options, &error)) {

@@ -2,30 +2,12 @@
 
 #include <fstream>
 
-#include "engine/anim/Anim.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/kits/character/CharacterKit.h"
-#include "engine/kits/touch/TouchControls.h"
-#include "engine/kits/vehicle/VehicleKit.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/Ui.h"
+#include "content/registry/Registry.h"
 
 namespace bt {
 
 void RegisterAllEngineComponents() {
-  static const bool once = [] {
-    RegisterPhysicsComponents();
-    RegisterVehicleComponents();
-    RegisterCharacterComponents();
-    RegisterRenderComponents();
-    RegisterUiComponents();
-    RegisterAudioComponents();
-    RegisterAnimComponents();
-    RegisterTouchComponents();
-    return true;
-  }();
-  (void)once;
+  RegisterAllComponents();
 }
 
 std::string ScenePath(const std::string& sceneName) {

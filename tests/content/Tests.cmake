@@ -3,6 +3,5 @@
 # so that tests/CMakeLists.txt names it with one line.
 find_package(nlohmann_json REQUIRED)
 bt_tests(bt_content_tests ${CMAKE_CURRENT_LIST_DIR}
-         bt_scenefile bt_physics bt_vehicle bt_character bt_render bt_ui bt_audio bt_anim bt_touch
-         nlohmann_json::nlohmann_json)
+         bt_scenefile bt_content nlohmann_json::nlohmann_json)
 target_compile_definitions(bt_content_tests PRIVATE BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

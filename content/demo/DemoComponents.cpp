@@ -1,4 +1,4 @@
-#include "app/demo/DemoComponents.h"
+#include "content/demo/DemoComponents.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
@@ -26,7 +26,9 @@ void DemoTrigger::OnTriggerEnter(Collider& other) {
   LastEntered = root.Name();
 }
 
-void DemoTrigger::OnTriggerLeave(Collider&) { ++Left; }
+void DemoTrigger::OnTriggerLeave(Collider&) {
+  ++Left;
+}
 
 void RegisterDemoComponents() {
   ComponentRegistry::Instance().Register<DemoCounter>(

@@ -1,6 +1,6 @@
-#include "app/Registry.h"
+#include "content/registry/Registry.h"
 
-#include "app/demo/DemoComponents.h"
+#include "content/demo/DemoComponents.h"
 #include "engine/anim/Anim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/RegisterSynthClips.h"
