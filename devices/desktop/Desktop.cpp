@@ -110,22 +110,12 @@ constexpr int kControllerTouchBase = 100;
 constexpr float kStickDeadZone = 0.2f;
 
 // While the main camera's screen-picture layer is off, the screen pictures are
-// not drawn. The draw list does not mark them, so their items are recognised by
-// place and picture.
+// not drawn.
 void HideScreenPictures(Scene& scene, std::vector<UiDrawItem>& items) {
   if (ScreenPictureLayer::PicturesShown(scene)) return;
-  const UiScene* ui = scene.FindExtension<UiScene>();
-  if (!ui || ui->Pictures().empty()) return;
-  auto isScreenPicture = [&](const UiDrawItem& item) {
-    if (item.kind != UiDrawItem::Kind::Picture) return false;
-    for (const ScreenPicture* p : ui->Pictures()) {
-      if (p->IsActiveAndEnabled() && p->texture.name == item.texture &&
-          p->ScreenRect() == item.rect)
-        return true;
-    }
-    return false;
-  };
-  items.erase(std::remove_if(items.begin(), items.end(), isScreenPicture), items.end());
+  items.erase(std::remove_if(items.begin(), items.end(),
+                             [](const UiDrawItem& item) { return item.screenPicture; }),
+              items.end());
 }
 
 UiDrawItem PausedPanel(int w, int h) {

@@ -59,6 +59,7 @@ void AddObject(const UiNode& node, std::vector<UiDrawItem>& out) {
       out.push_back(Item(UiDrawItem::Kind::Picture, r, shade(raw->color), raw->texture.name));
     } else if (auto* picture = dynamic_cast<ScreenPicture*>(comp)) {
       out.push_back(Item(UiDrawItem::Kind::Picture, r, picture->color, picture->texture.name));
+      out.back().screenPicture = true;
     } else if (auto* button = dynamic_cast<Button*>(comp)) {
       if (!hasPicture) out.push_back(Item(UiDrawItem::Kind::Panel, r, shade(button->color)));
     } else if (auto* slider = dynamic_cast<Slider*>(comp)) {

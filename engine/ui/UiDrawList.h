@@ -23,6 +23,8 @@ struct UiDrawItem {
   float fontSizePx = 0;
   TextAlignment alignment;
   bool shadow = false;
+  // Drawn by a ScreenPicture (a camera can hide the screen pictures as a layer).
+  bool screenPicture = false;
 };
 
 // The shown widgets of the scene, back to front (see WalkUi for the order). On

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -69,6 +71,12 @@ TEST_F(DrawList, BackToFrontByCanvasOrderThenHierarchy) {
   EXPECT_EQ(Describe(Build()),
             (std::vector<std::string>{"picture:PlayTex", "panel", "text:$10000", "panel", "text:II",
                                       "picture:JumpTex", "text:Buy this building\nfor $10000?"}));
+  // Only the screen picture says it is one (a camera may hide them as a layer).
+  std::vector<UiDrawItem> items = Build();
+  EXPECT_TRUE(items[0].screenPicture);
+  EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                          [](const UiDrawItem& i) { return i.screenPicture; }),
+            1);
 }
 
 TEST_F(DrawList, ItemsCarryPixelsColoursAndTextSettings) {
