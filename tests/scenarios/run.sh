@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one scenario: its scripts in order, each as a new run of the game on the
-# same data directory (so "part 2" sees what "part 1" saved). The directory starts
+# same data directory (so the second script sees what the first saved). The directory starts
 # empty. Usage: run.sh GAME DATA_DIR SCRIPT...
 set -euo pipefail
 game=$1
