@@ -124,10 +124,8 @@ int Main(const std::vector<std::string>& args) {
 #endif
 
   std::string start = o.scene.empty() ? SceneNames(nullptr)[0] : o.scene;
-  if (!rt.LoadSceneNow(start)) {
-    std::fprintf(stderr, "blocktown: cannot start scene \"%s\"\n", start.c_str());
-    return 2;
-  }
+  // The loader has said what is wrong with the scene (file, line, object, field).
+  if (!rt.LoadSceneNow(start)) return 2;
 #ifdef BT_HAS_DESKTOP
   if (windowed) return RunDesktopLoop(rt, desktop);
 #endif
