@@ -20,6 +20,7 @@ void DemoCounter::OnPressed() {
 }
 
 void DemoTrigger::OnTriggerEnter(Collider& other) {
+  ++entered;
   ++Entered;
   // A car's colliders sit on its children; the car is the object with the body.
   Object& root = other.GetObject().Root();
@@ -27,6 +28,7 @@ void DemoTrigger::OnTriggerEnter(Collider& other) {
 }
 
 void DemoTrigger::OnTriggerLeave(Collider&) {
+  ++left;
   ++Left;
 }
 
@@ -34,7 +36,8 @@ void RegisterDemoComponents() {
   ComponentRegistry::Instance().Register<DemoCounter>(
       {Required("button", &DemoCounter::button), Field("label", &DemoCounter::label),
        Field("clickSound", &DemoCounter::clickSound)});
-  ComponentRegistry::Instance().Register<DemoTrigger>();
+  ComponentRegistry::Instance().Register<DemoTrigger>(
+      {Field("entered", &DemoTrigger::entered), Field("left", &DemoTrigger::left)});
   auto& statics = StaticRegistry::Instance();
   statics.Register("DemoCounter.Clicks", &DemoCounter::Clicks);
   statics.Register("DemoTrigger.Entered", &DemoTrigger::Entered);

@@ -32,6 +32,10 @@ class DemoTrigger : public Component {
  public:
   static constexpr const char* kTypeName = "DemoTrigger";
 
+  // What entered and left this trigger.
+  int entered = 0;
+  int left = 0;
+
   // Objects that entered any demo trigger since the program started.
   static inline int Entered = 0;
   static inline int Left = 0;
