@@ -17,7 +17,7 @@ set_tests_properties(app.headless_demo PROPERTIES PASS_REGULAR_EXPRESSION "headl
 add_test(NAME app.headless_default_demo
          COMMAND $<TARGET_FILE:blocktown> --headless --data-dir data-default-demo
          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(app.headless_default_demo PROPERTIES PASS_REGULAR_EXPRESSION "DemoTrigger.Entered = 1")
+set_tests_properties(app.headless_default_demo PROPERTIES PASS_REGULAR_EXPRESSION "DemoTrigger.LastEntered = \"DemoCar\"")
 # A bad scene file stops the start with status 2 and one message naming the file.
 add_test(NAME app.bad_scene_file_exits_2
          COMMAND sh -c "rm -rf bad && mkdir -p bad/scenes && printf '{\"scene\": \"Demo\", \"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}' > bad/scenes/Demo.json && BLOCKTOWN_CONTENT_DIR=$PWD/bad $<TARGET_FILE:blocktown> --headless --scene Demo --data-dir data-bad 2> err.txt; code=$?; cat err.txt; test $code -eq 2 && test $(wc -l < err.txt) -eq 1 && grep -q 'bad/scenes/Demo.json:1: object \"A\": unknown component type \"Nope\"' err.txt"
