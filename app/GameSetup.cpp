@@ -41,14 +41,10 @@ bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
   std::string dataDir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
   Prefs& prefs = rt.Provide(std::make_unique<Prefs>(rt.log, MakeSqliteStore(dataDir, rt.log)));
   rt.AddHook(Phase::EndFrame, [&prefs](Runtime&) { prefs.CommitFrame(); });
-  rt.AddHook(Phase::Shutdown, [&prefs](Runtime&) { prefs.CommitFrame(); });
 
   rt.Provide(std::make_unique<AppConfig>());
   // Results of adverts shown during a frame arrive at the start of a later one.
-  // The window puts its own advert service in place of this one: look it up each frame.
-  rt.Provide<AdService>(std::make_unique<HeadlessAds>());
-  rt.AddHook(Phase::BeginFrame,
-             [](Runtime& r) { r.Service<AdService>().Update(r.time.unscaledDeltaTime); });
+  InstallAds(rt, std::make_unique<HeadlessAds>());
   rt.Provide<Browser>(std::make_unique<HeadlessBrowser>());
 
   InstallInput(rt);

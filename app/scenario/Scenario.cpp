@@ -17,7 +17,6 @@ namespace {
 
 struct Token {
   std::string text;           // quotes removed, escapes applied
-  bool quoted = false;        // the whole token was one quoted string
   size_t begin = 0, end = 0;  // span in the raw line
 };
 
@@ -32,7 +31,7 @@ bool Tokenize(const std::string& line, std::vector<Token>& tokens) {
     if (c == '#') break;
     Token t;
     t.begin = i;
-    bool sawQuote = false, onlyQuoted = true;
+    bool sawQuote = false;
     while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
       if (line[i] == '"') {
         sawQuote = true;
@@ -55,15 +54,20 @@ bool Tokenize(const std::string& line, std::vector<Token>& tokens) {
       } else if (line[i] == '#' && !sawQuote && t.text.empty()) {
         break;
       } else {
-        onlyQuoted = false;
         t.text += line[i++];
       }
     }
     t.end = i;
-    t.quoted = sawQuote && onlyQuoted;
     tokens.push_back(std::move(t));
   }
   return true;
+}
+
+// A command's value from token `first` on: one token as read (quotes dropped),
+// or the raw rest of the line for values with blanks, such as "(1, 2, 3)".
+std::string ValueText(const std::string& line, const std::vector<Token>& tokens, size_t first) {
+  if (tokens.size() == first + 1) return tokens[first].text;
+  return line.substr(tokens[first].begin, tokens.back().end - tokens[first].begin);
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -238,6 +242,23 @@ bool ReadMember(FieldKind kind, FieldKind element, void* at, Value& out) {
 
 ScenarioRunner::ScenarioRunner(Runtime& runtime, std::ostream& out) : rt_(runtime), out_(out) {}
 
+bool ScenarioRunner::FindObject(const std::string& name, Object*& out, std::string& error) const {
+  Scene* scene = rt_.CurrentScene();
+  if (!scene) {
+    error = "no scene is loaded";
+    return false;
+  }
+  // A name that matches no object or several is a script error.
+  bool ambiguous = false;
+  out = scene->FindPath(name, &ambiguous);
+  if (ambiguous) {
+    error = "name \"" + name + "\" matches several objects; give a path Parent/Child";
+  } else if (!out) {
+    error = "no object named \"" + name + "\"";
+  }
+  return out != nullptr;
+}
+
 int ScenarioRunner::ExitCode() const {
   if (scriptError_) return 2;
   return failures_ > 0 ? 1 : 0;
@@ -287,26 +308,6 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
   for (const Token& t : tokens) words.push_back(t.text);
   const std::string& cmd = words[0];
 
-  auto scene = rt_.CurrentScene();
-  auto needScene = [&]() { return scene != nullptr; };
-  // A name that matches no object or several is a script error.
-  auto findObject = [&](const std::string& name, Object*& out, std::string& error) {
-    if (!scene) {
-      error = "no scene is loaded";
-      return false;
-    }
-    bool ambiguous = false;
-    out = scene->FindPath(name, &ambiguous);
-    if (ambiguous) {
-      error = "name \"" + name + "\" matches several objects; give a path Parent/Child";
-      return false;
-    }
-    if (!out) {
-      error = "no object named \"" + name + "\"";
-      return false;
-    }
-    return true;
-  };
   auto args = [&](size_t n) { return words.size() == n + 1; };
   std::string error;
 
@@ -336,7 +337,7 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
   if (cmd == "tap" || cmd == "hold") {
     if (!args(1)) return Fail(number, "usage: " + cmd + " NAME");
     Object* o;
-    if (!findObject(words[1], o, error)) return Fail(number, error);
+    if (!FindObject(words[1], o, error)) return Fail(number, error);
     Vec2 centre;
     if (!bridge::WidgetCentre(rt_, *o, centre))
       return Fail(number, "\"" + words[1] + "\" is not a widget or screen picture");
@@ -389,7 +390,7 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
     Object* o;
     if (words.size() == 4 && words[2] == "to") {
       Object* target;
-      if (!findObject(words[1], o, error) || !findObject(words[3], target, error))
+      if (!FindObject(words[1], o, error) || !FindObject(words[3], target, error))
         return Fail(number, error);
       o->SetPosition(target->Position());
       return Status::Ok;
@@ -398,7 +399,7 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
     if (!args(4) || !ParseFloat(words[2], x) || !ParseFloat(words[3], y) ||
         !ParseFloat(words[4], z))
       return Fail(number, "usage: teleport NAME X Y Z | teleport NAME to NAME");
-    if (!findObject(words[1], o, error)) return Fail(number, error);
+    if (!FindObject(words[1], o, error)) return Fail(number, error);
     o->SetPosition({x, y, z});
     return Status::Ok;
   }
@@ -406,11 +407,7 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
     if (words.size() < 3) return Fail(number, "usage: set Class.Member VALUE");
     const StaticInfo* s = StaticRegistry::Instance().Find(words[1]);
     if (!s) return Fail(number, "unknown shared member " + words[1]);
-    std::string value = line.substr(tokens[2].begin);
-    size_t hash = value.find(" #");
-    if (hash != std::string::npos && !tokens[2].quoted) value = value.substr(0, hash);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\r')) value.pop_back();
-    if (tokens[2].quoted) value = tokens[2].text;
+    std::string value = ValueText(line, tokens, 2);
     bool ok = false;
     switch (s->kind) {
       case FieldKind::Bool:
@@ -440,7 +437,7 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
           ok = true;
         } else {
           Object* o;
-          if (!findObject(value, o, error)) return Fail(number, error);
+          if (!FindObject(value, o, error)) return Fail(number, error);
           ref = o;
           ok = true;
         }
@@ -482,8 +479,7 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
     Value actual;
     if (!Evaluate(words[1], actual, error)) return Fail(number, error);
     std::string rawValue = line.substr(tokens[3].begin, tokens.back().end - tokens[3].begin);
-    std::string expectedText = tokens.size() == 4 ? tokens[3].text : rawValue;
-    bool quoted = tokens.size() == 4 && tokens[3].quoted;
+    std::string expectedText = ValueText(line, tokens, 3);
 
     bool holds = false;
     bool ordering = op != "==" && op != "!=";
@@ -523,7 +519,6 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
         }
         default:
           equal = actual.text == expectedText;
-          (void)quoted;
           break;
       }
       holds = op == "==" ? equal : !equal;
@@ -538,25 +533,12 @@ ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int numb
     out_ << "FAILED line " << number << ": " << shown << " (actual " << actual.Print() << ")\n";
     return Status::ExpectationFailed;
   }
-  (void)needScene;
   return Fail(number, "unknown command \"" + cmd + "\"");
 }
 
 bool ScenarioRunner::Evaluate(const std::string& expr, Value& out, std::string& error) {
   Scene* scene = rt_.CurrentScene();
-  auto findObject = [&](const std::string& name, Object*& o) {
-    if (!scene) {
-      error = "no scene is loaded";
-      return false;
-    }
-    bool ambiguous = false;
-    o = scene->FindPath(name, &ambiguous);
-    if (ambiguous)
-      error = "name \"" + name + "\" matches several objects; give a path Parent/Child";
-    else if (!o)
-      error = "no object named \"" + name + "\"";
-    return o != nullptr;
-  };
+  auto findObject = [&](const std::string& name, Object*& o) { return FindObject(name, o, error); };
   auto prefix = [&](const char* p, std::string& rest) {
     size_t n = std::char_traits<char>::length(p);
     if (expr.compare(0, n, p) != 0) return false;
@@ -705,14 +687,6 @@ bool ScenarioRunner::Evaluate(const std::string& expr, Value& out, std::string& 
   }
   error = "unknown expression " + expr;
   return false;
-}
-
-bool SplitScriptLine(const std::string& line, std::vector<std::string>& words) {
-  std::vector<Token> tokens;
-  if (!Tokenize(line, tokens)) return false;
-  words.clear();
-  for (auto& t : tokens) words.push_back(t.text);
-  return true;
 }
 
 }  // namespace bt

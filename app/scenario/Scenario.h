@@ -9,6 +9,7 @@
 
 namespace bt {
 
+class Object;
 class Runtime;
 
 // Plays a scenario script against a running game: one command a line, `#` starts
@@ -38,6 +39,7 @@ class ScenarioRunner {
   Status Fail(int line, const std::string& message);
   Status Execute(const std::vector<std::string>& words, const std::string& raw, int line);
   bool Evaluate(const std::string& expr, Value& out, std::string& error);
+  bool FindObject(const std::string& name, Object*& out, std::string& error) const;
   void RunFrames(int n);
 
   Runtime& rt_;
@@ -47,10 +49,5 @@ class ScenarioRunner {
   bool scriptError_ = false;
   Vec2 heldAt_;
 };
-
-// Splits a script line into words: blanks separate, double quotes keep a name
-// with spaces together (the quotes are dropped), `#` outside quotes ends the line.
-// Returns false on an unclosed quote.
-bool SplitScriptLine(const std::string& line, std::vector<std::string>& words);
 
 }  // namespace bt

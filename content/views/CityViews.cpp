@@ -13,16 +13,9 @@
 #include "content/registry/Registry.h"
 #include "devices/desktop/Desktop.h"
 #include "devices/desktop/DesktopDevices.h"
-#include "engine/anim/Anim.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/kits/character/CharacterKit.h"
-#include "engine/kits/touch/TouchControls.h"
-#include "engine/kits/vehicle/VehicleKit.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/RenderModule.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Ui.h"
 
 namespace {
@@ -60,12 +53,9 @@ const View kViews[] = {
 int main(int argc, char** argv) {
   std::string out = argc > 1 ? argv[1] : ".";
   Runtime rt;
-  InstallInput(rt);
   InstallUi(rt);
-  InstallPhysics(rt);
-  InstallTouchKit(rt);
-  InstallAudio(rt);
-  InstallRender(rt, 1280, 720);
+  rt.Service<Screen>().SetSize(1280, 720);
+  InstallEngineModules(rt);
   RegisterAllComponents();
   DesktopOptions options;
   std::string error;

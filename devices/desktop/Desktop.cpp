@@ -586,16 +586,10 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
     }
   }
 
-  bool hadAds = rt.FindService<AdService>() != nullptr;
   auto ads = std::make_unique<LocalAds>(rt.log, LocalAds::FromEnvironment());
   ads->SetScreenSize(d.Width(), d.Height());
-  LocalAds& local = static_cast<LocalAds&>(rt.Provide<AdService>(std::move(ads)));
+  LocalAds& local = static_cast<LocalAds&>(InstallAds(rt, std::move(ads)));
   d.AttachAds(&local);
-  // The runtime's advert hook updates whichever service is in place; a runtime
-  // set up without one (the window tests) gets its own.
-  if (!hadAds) {
-    rt.AddHook(Phase::BeginFrame, [&local](Runtime& r) { local.Update(r.time.unscaledDeltaTime); });
-  }
   rt.Provide<Browser>(std::make_unique<XdgBrowser>(rt.log));
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/WorldLink.h"
 
 namespace bt {
 
@@ -52,14 +53,7 @@ class Collider : public Component {
 
  private:
   friend struct physics::BulletWorld;
-  // The world's record of this collider; a copy starts without one.
-  struct Link {
-    physics::ColliderRecord* record = nullptr;
-    Link() = default;
-    Link(const Link&) {}
-    Link& operator=(const Link&) { return *this; }
-  };
-  Link link_;
+  physics::WorldLink<physics::ColliderRecord> link_;
 };
 
 }  // namespace bt

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/WorldLink.h"
 
 namespace bt {
 
@@ -94,13 +95,7 @@ class RigidBody : public Component {
   Pending pending_;
   // What game code set before the body joined the world (or last read from it).
   Vec3 velocity_, angularVelocity_;
-  struct Link {
-    physics::BodyRecord* record = nullptr;
-    Link() = default;
-    Link(const Link&) {}
-    Link& operator=(const Link&) { return *this; }
-  };
-  Link link_;
+  physics::WorldLink<physics::BodyRecord> link_;
   uint8_t reported_ = 0;  // kinds of bad input already logged
 };
 

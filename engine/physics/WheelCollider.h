@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/WorldLink.h"
 
 namespace bt {
 
@@ -71,13 +72,7 @@ class WheelCollider : public Component {
  private:
   friend struct physics::BulletWorld;
 
-  struct Link {
-    physics::WheelRecord* record = nullptr;
-    Link() = default;
-    Link(const Link&) {}
-    Link& operator=(const Link&) { return *this; }
-  };
-  Link link_;
+  physics::WorldLink<physics::WheelRecord> link_;
   // State from the last step (a copy starts at rest).
   bool grounded_ = false;
   float rpm_ = 0;

@@ -12,31 +12,13 @@
 namespace bt {
 
 QualitySettings QualityFor(int level) {
-  QualitySettings q;
-  switch (std::clamp(level, 0, 2)) {
-    case 0:
-      q.shadows = false;
-      q.shadowMapSize = 0;
-      q.shadowRange = 0;
-      q.drawDistance = 220;
-      q.particleFraction = 0.25f;
-      break;
-    case 1:
-      q.shadows = true;
-      q.shadowMapSize = 1024;
-      q.shadowRange = 60;
-      q.drawDistance = 450;
-      q.particleFraction = 0.5f;
-      break;
-    default:
-      q.shadows = true;
-      q.shadowMapSize = 2048;
-      q.shadowRange = 90;
-      q.drawDistance = 1000;
-      q.particleFraction = 1;
-      break;
-  }
-  return q;
+  // Levels 0, 1, 2: shadows, shadow map, shadow range, draw distance, particle share.
+  static const QualitySettings kLevels[] = {
+      {false, 0, 0, 220, 0.25f},
+      {true, 1024, 60, 450, 0.5f},
+      {true, 2048, 90, 1000, 1},
+  };
+  return kLevels[std::clamp(level, 0, 2)];
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "engine/services/Ads.h"
 
+#include "engine/core/Runtime.h"
+
 #include <utility>
 
 namespace bt {
@@ -59,6 +61,15 @@ void HeadlessAds::Update(float /*unscaledDt*/) {
   std::vector<Report> due;
   due.swap(reports_);
   for (Report& report : due) report.onResult(report.result);
+}
+
+AdService& InstallAds(Runtime& rt, std::unique_ptr<AdService> ads) {
+  if (!rt.FindService<AdService>()) {
+    // Results of adverts shown during a frame arrive at the start of a later one.
+    rt.AddHook(Phase::BeginFrame,
+               [](Runtime& r) { r.Service<AdService>().Update(r.time.unscaledDeltaTime); });
+  }
+  return rt.Provide<AdService>(std::move(ads));
 }
 
 }  // namespace bt

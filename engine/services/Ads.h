@@ -2,12 +2,15 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bt {
+
+class Runtime;
 
 enum class AdResult { Finished, Skipped, Failed };
 
@@ -74,5 +77,10 @@ class HeadlessAds : public AdService {
   std::vector<std::string> shows_;
   std::vector<Report> reports_;  // due at the next Update
 };
+
+// Puts `ads` in place as the runtime's advert service (a window replaces the
+// headless one this way). The first call also adds the frame hook that updates
+// whichever service is in place at the start of each frame.
+AdService& InstallAds(Runtime& rt, std::unique_ptr<AdService> ads);
 
 }  // namespace bt
