@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "content/registry/Registry.h"
 #include "devices/store/SqliteStore.h"
@@ -52,6 +53,12 @@ bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
   rt.Service<Screen>().SetSize(config.screenWidth, config.screenHeight);
   InstallEngineModules(rt);
   RegisterAllComponents();
+  if (std::vector<std::string> problems = RegistrationProblems(); !problems.empty()) {
+    std::string text = "component registration is broken:";
+    for (const std::string& p : problems) text += "\n  " + p;
+    if (error) *error = text;
+    return false;
+  }
 
   std::string contentDir = config.contentDir.empty() ? DefaultContentDir() : config.contentDir;
   if (!std::filesystem::is_directory(contentDir)) {

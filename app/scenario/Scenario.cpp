@@ -225,6 +225,14 @@ bool ReadMember(FieldKind kind, FieldKind element, void* at, Value& out) {
         out.text += "]";
         return true;
       }
+      if (element == FieldKind::Int) {
+        auto& list = *static_cast<std::vector<int>*>(at);
+        out.kind = Value::Kind::Name;
+        out.text = "[";
+        for (size_t k = 0; k < list.size(); ++k) out.text += (k ? ", " : "") + std::to_string(list[k]);
+        out.text += "]";
+        return true;
+      }
       if (element == FieldKind::Float) {
         auto& list = *static_cast<std::vector<float>*>(at);
         out.kind = Value::Kind::Name;

@@ -22,6 +22,7 @@ from city import W, PAVE_TOP, ROAD_TOP, LANE  # noqa: E402
 import vehicles  # noqa: E402
 from vehicles import car  # noqa: E402
 import hud  # noqa: E402
+import wiring  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(os.path.dirname(HERE), "scenes")
@@ -626,7 +627,8 @@ def main(argv=None):
     ap.add_argument("--out", default=DEFAULT_OUT, help="folder for the scene files (default content/scenes)")
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
-    for name, objects in [("StartScreen", start_screen()), ("FreeRoam", free_roam())]:
+    for name, build in [("StartScreen", start_screen), ("FreeRoam", free_roam)]:
+        objects = wiring.wire(name, build())
         path = os.path.join(args.out, name + ".json")
         text = write_scene(path, name, objects)
         print(f"{path}: {count_objects(objects)} objects, {text.count(chr(10))} lines")

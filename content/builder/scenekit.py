@@ -199,3 +199,33 @@ def write_scene(path, scene_name, objects):
 
 def count_objects(objects):
     return sum(1 + count_objects(o.get("children", [])) for o in objects)
+
+
+# --- finding built objects, for the game wiring (builder/wiring/*.py) ---
+
+def walk(objects, parent_path=""):
+    """Every object below the list, with its path ("Parent/Child"), depth first."""
+    for o in objects:
+        path = parent_path + "/" + o["name"] if parent_path else o["name"]
+        yield path, o
+        yield from walk(o.get("children", []), path)
+
+
+def find(objects, path):
+    """The one object whose path ends with PATH ("Mission1Car/EnterArea" or a plain
+    name); an error when none or several match, so the wiring never guesses."""
+    hits = [o for p, o in walk(objects) if p == path or p.endswith("/" + path)]
+    if len(hits) != 1:
+        raise SystemExit(f"wiring: {len(hits)} objects match {path!r} (need exactly one)")
+    return hits[0]
+
+
+def find_all(objects, name):
+    """Every object with that name."""
+    return [o for _, o in walk(objects) if o["name"] == name]
+
+
+def attach(obj, *comps):
+    """Adds components to a built object (after the ones it has)."""
+    obj.setdefault("components", []).extend(c for c in comps if c is not None)
+    return obj

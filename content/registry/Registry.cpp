@@ -12,6 +12,15 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Ui.h"
+#include "game/state/RegisterGameStateComponents.h"
+#include "game/menu/RegisterGameMenuComponents.h"
+#include "game/player/RegisterGamePlayerComponents.h"
+#include "game/vehicles/RegisterGameVehicleComponents.h"
+#include "game/weapons/RegisterGameWeaponComponents.h"
+#include "game/missions/RegisterGameMissionComponents.h"
+#include "game/city/RegisterGameCityComponents.h"
+#include "game/cameras/RegisterGameCameraComponents.h"
+#include "game/shops/RegisterGameShopComponents.h"
 
 namespace bt {
 
@@ -38,6 +47,15 @@ void RegisterAllComponents() {
   RegisterCharacterComponents();
   RegisterRenderComponents();
   RegisterDemoComponents();
+  RegisterGameStateComponents();
+  RegisterGameMenuComponents();
+  RegisterGamePlayerComponents();
+  RegisterGameVehicleComponents();
+  RegisterGameWeaponComponents();
+  RegisterGameMissionComponents();
+  RegisterGameCityComponents();
+  RegisterGameCameraComponents();
+  RegisterGameShopComponents();
 }
 
 }  // namespace bt

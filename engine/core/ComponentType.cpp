@@ -16,6 +16,28 @@ ComponentRegistry& ComponentRegistry::Instance() {
   return registry;
 }
 
+void ComponentRegistry::AddFields(ComponentType& type, std::vector<FieldInfo> fields) {
+  auto known = types_.find(type.name);
+  if (known != types_.end() && known->second != &type) {
+    problems_.push_back("two component classes are registered as \"" + type.name + "\"");
+    return;
+  }
+  types_[type.name] = &type;
+  const bool again = !type.fields.empty();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (fields[j].name == fields[i].name) {
+        problems_.push_back(type.name + ": field \"" + fields[i].name + "\" is registered twice (entries " +
+                            std::to_string(j + 1) + " and " + std::to_string(i + 1) + ")");
+      }
+    }
+  }
+  for (FieldInfo& f : fields) {
+    if (again && type.Field(f.name)) continue;
+    if (!type.Field(f.name)) type.fields.push_back(std::move(f));
+  }
+}
+
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   auto it = types_.find(std::string(name));
   return it == types_.end() ? nullptr : it->second;
@@ -36,7 +58,11 @@ StaticRegistry& StaticRegistry::Instance() {
 void StaticRegistry::Add(StaticInfo info) {
   auto it = byName_.find(info.name);
   if (it != byName_.end()) {
-    statics_[it->second] = std::move(info);
+    const StaticInfo& first = statics_[it->second];
+    if (first.address != info.address || first.kind != info.kind) {
+      problems_.push_back("shared member \"" + info.name +
+                          "\" is registered twice for two different members");
+    }
     return;
   }
   byName_[info.name] = statics_.size();
@@ -51,6 +77,16 @@ const StaticInfo* StaticRegistry::Find(std::string_view name) const {
 std::vector<const StaticInfo*> StaticRegistry::All() const {
   std::vector<const StaticInfo*> out;
   for (const StaticInfo& s : statics_) out.push_back(&s);
+  return out;
+}
+
+}  // namespace bt
+
+namespace bt {
+
+std::vector<std::string> RegistrationProblems() {
+  std::vector<std::string> out = ComponentRegistry::Instance().Problems();
+  for (const std::string& p : StaticRegistry::Instance().Problems()) out.push_back(p);
   return out;
 }
 

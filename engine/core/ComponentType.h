@@ -185,6 +185,14 @@ FieldInfo Required(std::string name, V C::*member) {
   return Field(std::move(name), member, true);
 }
 
+// Registration with each name written once, taken from the member itself:
+//   reg.Register<CarScript>({BT_FIELD(CarScript, CarTotals), BT_REQUIRED(CarScript, Player)});
+//   BT_STATIC(GUIControls, TotalCoins);   // scripts see "GUIControls.TotalCoins"
+#define BT_FIELD(Class, member) ::bt::Field(#member, &Class::member)
+#define BT_REQUIRED(Class, member) ::bt::Required(#member, &Class::member)
+#define BT_STATIC(Class, member) \
+  ::bt::StaticRegistry::Instance().Register(#Class "." #member, &Class::member)
+
 template <class T>
 constexpr int PriorityOf() {
   if constexpr (requires { T::kPriority; }) {
@@ -224,20 +232,27 @@ class ComponentRegistry {
  public:
   static ComponentRegistry& Instance();
 
+  // Registering a class again (a second registration call) keeps the fields it
+  // already has; a name twice in one field list, or two classes under one type
+  // name, is a problem (see Problems()).
   template <class T>
   ComponentType& Register(std::vector<FieldInfo> fields = {}) {
     ComponentType& t = TypeOf<T>();
-    for (FieldInfo& f : fields) {
-      if (!t.Field(f.name)) t.fields.push_back(std::move(f));
-    }
-    types_[t.name] = &t;
+    AddFields(t, std::move(fields));
     return t;
   }
   const ComponentType* Find(std::string_view name) const;
   std::vector<const ComponentType*> All() const;
 
+  // Registration mistakes found so far, one line each; the game refuses to start
+  // while there is one.
+  const std::vector<std::string>& Problems() const { return problems_; }
+
  private:
+  void AddFields(ComponentType& type, std::vector<FieldInfo> fields);
+
   std::unordered_map<std::string, const ComponentType*> types_;
+  std::vector<std::string> problems_;
 };
 
 // Shared static members by "Class.Member", for scripts and the console.
@@ -258,13 +273,20 @@ class StaticRegistry {
     if constexpr (FieldTraits<V>::kKind == FieldKind::List) info.elementKind = FieldTraits<V>::kElement;
     Add(std::move(info));
   }
+  // The same member registered again is harmless; another member under a name
+  // already taken is a problem, and the first registration stays.
   void Add(StaticInfo info);
   const StaticInfo* Find(std::string_view name) const;
   std::vector<const StaticInfo*> All() const;
+  const std::vector<std::string>& Problems() const { return problems_; }
 
  private:
   std::vector<StaticInfo> statics_;
   std::unordered_map<std::string, size_t> byName_;
+  std::vector<std::string> problems_;
 };
+
+// Every registration problem of both registries, one line each (empty: none).
+std::vector<std::string> RegistrationProblems();
 
 }  // namespace bt

@@ -32,9 +32,11 @@ struct ShapeDesc {
 // physics step (or ray cast).
 class Collider : public Component {
  public:
+  // What a field of type Ref<Collider> names in messages (any shape is accepted).
+  static constexpr const char* kTypeName = "Collider";
   bool isTrigger = false;
   Vec3 center;
-  // Surface material; two surfaces combine to the geometric mean of their frictions.
+  // Surface material; two surfaces combine to the average of their frictions.
   float friction = 0.6f;
   float bounciness = 0.0f;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
 
 namespace bt {
 namespace {
@@ -151,13 +152,51 @@ TEST(StaticRegistry, FindsSharedMembersByClassAndMember) {
   EXPECT_EQ(reg.Find("RegistryTest.Nothing"), nullptr);
   EXPECT_EQ(reg.Find("Coins"), nullptr);
 
-  // Registering a name again points it somewhere new, without a second entry.
+  // The same member again is harmless; another member under a taken name is a
+  // problem and the first registration stays.
   size_t count = reg.All().size();
+  reg.Register("RegistryTest.Coins", &gCoins);
+  EXPECT_TRUE(reg.Problems().empty());
   int otherCoins = 0;
   reg.Register("RegistryTest.Coins", &otherCoins);
   EXPECT_EQ(reg.All().size(), count);
-  EXPECT_EQ(reg.Find("RegistryTest.Coins")->address, &otherCoins);
-  reg.Register("RegistryTest.Coins", &gCoins);
+  EXPECT_EQ(reg.Find("RegistryTest.Coins")->address, &gCoins);
+  ASSERT_EQ(reg.Problems().size(), 1u);
+  EXPECT_THAT(reg.Problems()[0], ::testing::HasSubstr("RegistryTest.Coins"));
+}
+
+struct Radio : Component {
+  static constexpr const char* kTypeName = "Radio";
+  int Volume = 3;
+  std::vector<bool> Presets;
+  Ref<Collider> Antenna;
+  std::vector<Ref<Object>> Speakers;
+  static inline int Stations = 7;
+  static inline std::vector<bool> Dials;
+};
+
+// Names come from the members: each is written once, and a slip that writes a
+// field twice is reported with both entries instead of silently dropped.
+TEST(Registration, NamesComeFromTheMembersAndDuplicatesAreProblems) {
+  ComponentType& t = ComponentRegistry::Instance().Register<Radio>(
+      {BT_FIELD(Radio, Volume), BT_FIELD(Radio, Presets), BT_REQUIRED(Radio, Antenna),
+       BT_FIELD(Radio, Speakers), BT_FIELD(Radio, Volume)});
+  BT_STATIC(Radio, Stations);
+  BT_STATIC(Radio, Dials);
+  ASSERT_NE(t.Field("Volume"), nullptr);
+  EXPECT_EQ(t.fields.size(), 4u);
+  EXPECT_EQ(t.Field("Presets")->elementKind, FieldKind::Bool);
+  EXPECT_EQ(t.Field("Antenna")->kind, FieldKind::ComponentRef);
+  EXPECT_TRUE(t.Field("Antenna")->required);
+  EXPECT_EQ(t.Field("Antenna")->targetTypeName, "Collider");
+  EXPECT_EQ(t.Field("Speakers")->elementKind, FieldKind::ObjectRef);
+  ASSERT_NE(StaticRegistry::Instance().Find("Radio.Stations"), nullptr);
+  EXPECT_EQ(StaticRegistry::Instance().Find("Radio.Stations")->address, &Radio::Stations);
+  EXPECT_EQ(StaticRegistry::Instance().Find("Radio.Dials")->elementKind, FieldKind::Bool);
+
+  std::vector<std::string> problems = RegistrationProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_THAT(problems[0], ::testing::HasSubstr("Radio: field \"Volume\" is registered twice (entries 1 and 5)"));
 }
 
 // Layer numbers are handed out from process start (each test case runs in its

@@ -1,0 +1,11 @@
+"""Wiring of the game's vehicles classes into the scenes."""
+
+from scenekit import C, find, attach  # noqa: F401
+
+
+def free_roam(objects):
+    pass
+
+
+def start_screen(objects):
+    pass

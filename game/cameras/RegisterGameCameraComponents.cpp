@@ -1,0 +1,7 @@
+#include "game/cameras/RegisterGameCameraComponents.h"
+
+namespace bt {
+
+void RegisterGameCameraComponents() {}
+
+}  // namespace bt

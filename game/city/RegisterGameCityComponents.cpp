@@ -1,0 +1,7 @@
+#include "game/city/RegisterGameCityComponents.h"
+
+namespace bt {
+
+void RegisterGameCityComponents() {}
+
+}  // namespace bt

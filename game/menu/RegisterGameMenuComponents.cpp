@@ -1,0 +1,7 @@
+#include "game/menu/RegisterGameMenuComponents.h"
+
+namespace bt {
+
+void RegisterGameMenuComponents() {}
+
+}  // namespace bt

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bt {
+
+// Registers the menu classes' fields for scene files and their shared members
+// for scripts and the console.
+void RegisterGameMenuComponents();
+
+}  // namespace bt

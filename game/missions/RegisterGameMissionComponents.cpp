@@ -1,0 +1,7 @@
+#include "game/missions/RegisterGameMissionComponents.h"
+
+namespace bt {
+
+void RegisterGameMissionComponents() {}
+
+}  // namespace bt

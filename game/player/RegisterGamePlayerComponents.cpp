@@ -1,0 +1,7 @@
+#include "game/player/RegisterGamePlayerComponents.h"
+
+namespace bt {
+
+void RegisterGamePlayerComponents() {}
+
+}  // namespace bt

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bt {
+
+// Registers the player classes' fields for scene files and their shared members
+// for scripts and the console.
+void RegisterGamePlayerComponents();
+
+}  // namespace bt

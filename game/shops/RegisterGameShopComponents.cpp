@@ -1,0 +1,7 @@
+#include "game/shops/RegisterGameShopComponents.h"
+
+namespace bt {
+
+void RegisterGameShopComponents() {}
+
+}  // namespace bt

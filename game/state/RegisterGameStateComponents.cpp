@@ -1,0 +1,7 @@
+#include "game/state/RegisterGameStateComponents.h"
+
+namespace bt {
+
+void RegisterGameStateComponents() {}
+
+}  // namespace bt

@@ -1,0 +1,7 @@
+#include "game/vehicles/RegisterGameVehicleComponents.h"
+
+namespace bt {
+
+void RegisterGameVehicleComponents() {}
+
+}  // namespace bt

@@ -1,0 +1,7 @@
+#include "game/weapons/RegisterGameWeaponComponents.h"
+
+namespace bt {
+
+void RegisterGameWeaponComponents() {}
+
+}  // namespace bt
