@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bt {
+
+// Video adverts: rewarded videos that pay money or ammunition, and the pause between interstitials.
+class AdsScript : public Component {
+ public:
+  static constexpr const char* kTypeName = "AdsScript";
+
+  // --- shared members ---
+  static inline Ref<AdsScript> RewardedVideo;  // the instance in the city
+  static inline bool StartTextTimer = false;   // the result-message countdown runs
+  static inline float AdsTextTimer = 1.5f;     // seconds left for the result message
+  static inline bool StartAdTimer = false;     // the pause after an interstitial advert runs
+  static inline float AdTimer = 60.0f;         // seconds left in that pause
+  static inline bool CanShowAd = false;        // an interstitial advert may be shown
+  // A rewarded video was started and its result is awaited.
+  static inline bool ShowRewardedVideo = false;
+};
+
+}  // namespace bt
