@@ -1,7 +1,21 @@
 #include "game/cameras/RegisterGameCameraComponents.h"
 
+#include "engine/core/ComponentType.h"
+#include "game/cameras/CameraOrbit.h"
+#include "game/cameras/HelicopterCamera.h"
+
 namespace bt {
 
-void RegisterGameCameraComponents() {}
+void RegisterGameCameraComponents() {
+  ComponentRegistry& reg = ComponentRegistry::Instance();
+
+  reg.Register<CameraOrbit>();
+  BT_STATIC(CameraOrbit, x);
+  BT_STATIC(CameraOrbit, y);
+
+  reg.Register<HelicopterCamera>();
+  BT_STATIC(HelicopterCamera, x);
+  BT_STATIC(HelicopterCamera, y);
+}
 
 }  // namespace bt

@@ -1,7 +1,21 @@
 #include "game/vehicles/RegisterGameVehicleComponents.h"
 
+#include "engine/core/ComponentType.h"
+#include "game/vehicles/CarScript.h"
+#include "game/vehicles/HelicopterControls.h"
+
 namespace bt {
 
-void RegisterGameVehicleComponents() {}
+void RegisterGameVehicleComponents() {
+  ComponentRegistry& reg = ComponentRegistry::Instance();
+
+  reg.Register<CarScript>();
+  BT_STATIC(CarScript, Player);
+
+  reg.Register<HelicopterControls>();
+  BT_STATIC(HelicopterControls, rotor_Velocity);
+  BT_STATIC(HelicopterControls, FiredMissles);
+  BT_STATIC(HelicopterControls, ControlBools);
+}
 
 }  // namespace bt

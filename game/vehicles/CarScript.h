@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bt {
+
+// A car's health, explosion and engine sound, and the removal of wrecks.
+class CarScript : public Component {
+ public:
+  static constexpr const char* kTypeName = "CarScript";
+
+  // --- shared members ---
+  // The player's position marker "PlayerPos", looked up by every car.
+  static inline Ref<Object> Player;
+};
+
+}  // namespace bt
