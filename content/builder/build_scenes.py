@@ -592,7 +592,9 @@ def start_screen():
         O("Title", comps=[widget("top", (0, 110), (900, 120)), label("BLOCKTOWN", 96, Y, "MiddleCenter")]),
         O("Subtitle", comps=[widget("top", (0, 190), (900, 40)), label("A city to roam, drive and fly", 28, W_)]),
         # Play and reset are pictures the start screen tests the pointer against.
-        O("PlayButton", comps=[widget("center", (0, 60), (300, 110)), C("ScreenPicture", texture="Play")]),
+        # A tap on Play loads the city even while the reset confirmation is open,
+        # so Play stays clear of the confirmation's buttons.
+        O("PlayButton", comps=[widget("center", (0, -10), (300, 110)), C("ScreenPicture", texture="Play")]),
         O("ResetStats", comps=[widget("bottom-left", (130, -60), (200, 60)), C("ScreenPicture", texture="Reset")]),
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),
