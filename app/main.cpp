@@ -6,8 +6,8 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
-#include "content/registry/Registry.h"
 #include "app/scenario/Scenario.h"
+#include "content/registry/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
 
@@ -24,7 +24,7 @@ int ValidateScenes(const std::string& contentDir) {
   const char* const* names = SceneNames(&count);
   int bad = 0;
   for (int i = 0; i < count; ++i) {
-    SceneLoadResult r = ValidateSceneFile(SceneFilePath(contentDir, names[i]));
+    SceneLoadResult r = CheckSceneFile(contentDir, names[i]);
     if (r.ok) {
       std::printf("%s: ok\n", names[i]);
     } else {

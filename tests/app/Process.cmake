@@ -22,3 +22,19 @@ set_tests_properties(app.headless_default_demo PROPERTIES PASS_REGULAR_EXPRESSIO
 add_test(NAME app.bad_scene_file_exits_2
          COMMAND sh -c "rm -rf bad && mkdir -p bad/scenes && printf '{\"scene\": \"Demo\", \"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}' > bad/scenes/Demo.json && BLOCKTOWN_CONTENT_DIR=$PWD/bad $<TARGET_FILE:blocktown> --headless --scene Demo --data-dir data-bad 2> err.txt; code=$?; cat err.txt; test $code -eq 2 && test $(wc -l < err.txt) -eq 1 && grep -q 'bad/scenes/Demo.json:1: object \"A\": unknown component type \"Nope\"' err.txt"
          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+
+# Runs that must end with a given status and say why; each runs in a temporary
+# directory of its own (tests/app/expect_exit.sh). BT stands for the program.
+set(bt_expect sh ${CMAKE_CURRENT_LIST_DIR}/expect_exit.sh)
+function(bt_app_exit_test name status pattern command)
+  add_test(NAME app.${name} COMMAND ${bt_expect} ${status} ${pattern} "BT=$<TARGET_FILE:blocktown>; ${command}")
+  set_tests_properties(app.${name} PROPERTIES TIMEOUT 60)
+endfunction()
+
+# --validate applies the loader's checks: a file that names another scene fails both.
+set(bt_misnamed "mkdir -p bad/scenes && cp ${PROJECT_SOURCE_DIR}/content/scenes/*.json bad/scenes/ && sed -i 's/\"scene\": \"StartScreen\"/\"scene\": \"Demo\"/' bad/scenes/StartScreen.json && export BLOCKTOWN_CONTENT_DIR=$PWD/bad")
+bt_app_exit_test(validate_misnamed_scene_exits_2 2 "StartScreen.json:2: field \"scene\": the file is scene \"Demo\" but is loaded as scene \"StartScreen\""
+                 "${bt_misnamed} && $BT --validate")
+bt_app_exit_test(load_misnamed_scene_exits_2 2 "StartScreen.json:2: field \"scene\": the file is scene \"Demo\" but is loaded as scene \"StartScreen\""
+                 "${bt_misnamed} && $BT --headless --scene StartScreen --data-dir data")
