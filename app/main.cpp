@@ -114,11 +114,21 @@ int Main(const std::vector<std::string>& args) {
     return consoleOut.str();
   };
   if (windowed && !InstallDesktopDevices(rt, desktop, &error)) {
+    // A screenshot asked for is a result the caller waits for: no window, no result.
+    if (!o.screenshot.empty()) {
+      std::fprintf(stderr, "blocktown: no screenshot: no window could be opened (%s)\n",
+                   error.c_str());
+      return 1;
+    }
     std::printf("No window could be opened (%s): running the headless demo instead.\n",
                 error.c_str());
     windowed = false;
   }
 #else
+  if (windowed && !o.screenshot.empty()) {
+    std::fprintf(stderr, "blocktown: no screenshot: this build has no window\n");
+    return 1;
+  }
   if (windowed) std::printf("This build has no window: running the headless demo instead.\n");
   windowed = false;
 #endif

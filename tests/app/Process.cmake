@@ -32,6 +32,16 @@ function(bt_app_exit_test name status pattern command)
   set_tests_properties(app.${name} PROPERTIES TIMEOUT 60)
 endfunction()
 
+# Options that take a value: no value, an empty one or the next option is a usage error.
+bt_app_exit_test(option_value_is_not_the_next_option 2 "--data-dir needs a directory, not the option --headless"
+                 "$BT --data-dir --headless; code=$?; test ! -e ./--headless && exit $code")
+bt_app_exit_test(empty_scene_exits_2 2 "--scene needs a scene name, not an empty word"
+                 "$BT --headless --scene '' --data-dir data")
+bt_app_exit_test(empty_data_dir_exits_2 2 "--data-dir needs a directory, not an empty word"
+                 "$BT --headless --data-dir ''")
+bt_app_exit_test(screenshot_headless_exits_2 2 "--screenshot draws in the window and cannot be used with --headless"
+                 "$BT --headless --screenshot shot.png --frames 5 --data-dir data; code=$?; test ! -e shot.png && exit $code")
+
 # --validate applies the loader's checks: a file that names another scene fails both.
 set(bt_misnamed "mkdir -p bad/scenes && cp ${PROJECT_SOURCE_DIR}/content/scenes/*.json bad/scenes/ && sed -i 's/\"scene\": \"StartScreen\"/\"scene\": \"Demo\"/' bad/scenes/StartScreen.json && export BLOCKTOWN_CONTENT_DIR=$PWD/bad")
 bt_app_exit_test(validate_misnamed_scene_exits_2 2 "StartScreen.json:2: field \"scene\": the file is scene \"Demo\" but is loaded as scene \"StartScreen\""
