@@ -71,7 +71,9 @@ int Main(const std::vector<std::string>& args) {
   if (o.screenGiven) {
     desktop.width = o.screenWidth;
     desktop.height = o.screenHeight;
-  } else {
+  } else if (windowed) {
+    // The window's own default size; headless runs keep 1920x1080, so a script's
+    // screen coordinates mean the same on every machine.
     config.screenWidth = desktop.width;
     config.screenHeight = desktop.height;
   }
@@ -91,7 +93,9 @@ int Main(const std::vector<std::string>& args) {
 
   if (!o.script.empty()) {
     ScenarioRunner runner(rt, std::cout);
-    runner.RunFile(o.script);
+    // --scene puts the script's start in that scene, as a first `load` would.
+    if (o.scene.empty() || runner.StartIn(o.scene) == ScenarioRunner::Status::Ok)
+      runner.RunFile(o.script);
     std::cout << runner.Passes() << " passed, " << runner.Failures() << " failed\n";
     return runner.ExitCode();
   }
