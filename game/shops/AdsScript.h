@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/services/Ads.h"
+#include "engine/ui/Label.h"
 
 namespace bt {
 
@@ -9,6 +11,19 @@ namespace bt {
 class AdsScript : public Component {
  public:
   static constexpr const char* kTypeName = "AdsScript";
+
+  Ref<Label> AdsText;  // the result message line
+
+  void OnCreate() override;
+  void OnSceneStart() override;
+  void OnFrame() override;
+
+  // Starts a rewarded video when one is ready (the HUD's watch-video prompt).
+  void ShowRewardedAd();
+  // The outcome of a rewarded video, reported once by the advertising service.
+  void HandleShowResult(AdResult result);
+  // An interstitial advert, when the pause after the last one is over.
+  void ShowAd();
 
   // --- shared members ---
   static inline Ref<AdsScript> RewardedVideo;  // the instance in the city
@@ -19,6 +34,9 @@ class AdsScript : public Component {
   static inline bool CanShowAd = false;        // an interstitial advert may be shown
   // A rewarded video was started and its result is awaited.
   static inline bool ShowRewardedVideo = false;
+
+ private:
+  void ShowMessage(const char* text);
 };
 
 }  // namespace bt

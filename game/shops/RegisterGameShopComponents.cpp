@@ -22,7 +22,7 @@ void RegisterGameShopComponents() {
   BT_STATIC(GunStoreScript, EnteredGunStore);
   BT_STATIC(GunStoreScript, ShowGunStoreText);
 
-  reg.Register<AdsScript>();
+  reg.Register<AdsScript>({BT_REQUIRED(AdsScript, AdsText)});
   BT_STATIC(AdsScript, RewardedVideo);
   BT_STATIC(AdsScript, StartTextTimer);
   BT_STATIC(AdsScript, AdsTextTimer);

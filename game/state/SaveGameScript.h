@@ -10,6 +10,10 @@ class SaveGameScript : public Component {
  public:
   static constexpr const char* kTypeName = "SaveGameScript";
 
+  // Writes the progress keys: ammunition, owned buildings, bought cars and
+  // weapons, and the current mission (never the money or the start building).
+  void SaveGameStats();
+
   // --- shared members ---
   static inline bool ShowBuyAmmo = false;  // request: open the ammunition dialog
   // World start points inside the five buildings, taken at scene start.

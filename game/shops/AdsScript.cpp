@@ -1,0 +1,107 @@
+#include "game/shops/AdsScript.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/services/AppConfig.h"
+#include "engine/store/Prefs.h"
+#include "game/player/GUIControls.h"
+#include "game/weapons/GunScript.h"
+
+namespace bt {
+
+void AdsScript::OnCreate() {
+  RewardedVideo = Ref<AdsScript>(this);
+}
+
+void AdsScript::OnSceneStart() {
+  const AppConfig* config = Rt().FindService<AppConfig>();
+  AppConfig defaults;
+  Rt().Service<AdService>().Initialize(config ? config->adsGameId : defaults.adsGameId, true);
+  CanShowAd = true;
+  StartAdTimer = false;
+}
+
+void AdsScript::OnFrame() {
+  const float dt = Rt().time.deltaTime;
+  if (StartTextTimer) AdsTextTimer -= dt;
+  if (AdsTextTimer <= 0) {
+    if (AdsText) AdsText->SetEnabled(false);
+    StartTextTimer = false;
+  }
+  if (StartAdTimer) {
+    AdTimer -= dt;
+    if (AdTimer <= 0) {
+      CanShowAd = true;
+      AdTimer = 60;
+      StartAdTimer = false;
+    }
+  }
+  if (AdTimer >= 1 && StartAdTimer) CanShowAd = false;
+}
+
+void AdsScript::ShowRewardedAd() {
+  AdService& ads = Rt().Service<AdService>();
+  if (!ads.IsReady(kRewardedVideoPlacement)) return;
+  // The result may come after the city was reloaded or left: a handle, not this
+  // pointer, so a late result reaches nothing that is gone.
+  Ref<AdsScript> self(this);
+  ads.Show(kRewardedVideoPlacement, [self](AdResult result) {
+    if (self) self->HandleShowResult(result);
+  });
+  Prefs& prefs = Rt().Service<Prefs>();
+  prefs.SetInt("TotalAds", prefs.GetInt("TotalAds") + 1);
+  ShowRewardedVideo = true;
+}
+
+void AdsScript::ShowMessage(const char* text) {
+  if (AdsText) {
+    AdsText->SetEnabled(true);
+    AdsText->text = text;
+  }
+  AdsTextTimer = 1.5f;
+  StartTextTimer = true;
+}
+
+void AdsScript::HandleShowResult(AdResult result) {
+  switch (result) {
+    case AdResult::Failed:
+      ShowMessage("No ads available.\nTry again later.");
+      Rt().time.timeScale = 1;
+      ShowRewardedVideo = false;
+      return;
+    case AdResult::Skipped:
+      if (!ShowRewardedVideo) return;
+      ShowMessage("Don't skip the ad\nto earn the coins.");
+      Rt().time.timeScale = 1;
+      ShowRewardedVideo = false;
+      return;
+    case AdResult::Finished:
+      if (!ShowRewardedVideo) return;
+      if (!GunScript::AmmoWatchVideo) {
+        // The time scale stays: a purchase dialog that asked for the video is
+        // still open and can now be answered.
+        GUIControls::TotalCoins += 5000;
+        ShowMessage("+$5000");
+        ShowRewardedVideo = false;
+        return;
+      }
+      GunScript::PistolClipCount += 2;
+      GunScript::PistolAmmoCount = 10;
+      GunScript::AKClipCount += 2;
+      GunScript::AKAmmoCount += 30;
+      GunScript::M4ClipCount += 2;
+      GunScript::M4AmmoCount = 30;
+      GunScript::AmmoWatchVideo = false;
+      Rt().time.timeScale = 1;
+      return;
+  }
+}
+
+void AdsScript::ShowAd() {
+  AdService& ads = Rt().Service<AdService>();
+  if (ads.IsReady() && CanShowAd) {
+    ads.Show("", nullptr);
+    StartAdTimer = true;
+  }
+}
+
+}  // namespace bt
