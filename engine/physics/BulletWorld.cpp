@@ -1060,6 +1060,12 @@ void BulletWorld::Step(float dt) {
   times.writeBack = t3 - t2;
   times.pairs = t4 - t3;
   times.dispatch = t5 - t4;
+  totalTimes.sync += times.sync;
+  totalTimes.simulate += times.simulate;
+  totalTimes.vehicles += times.vehicles;
+  totalTimes.writeBack += times.writeBack;
+  totalTimes.pairs += times.pairs;
+  totalTimes.dispatch += times.dispatch;
 }
 
 }  // namespace bt::physics

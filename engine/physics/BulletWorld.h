@@ -257,7 +257,7 @@ struct BulletWorld {
   void ManifoldStarted(const btPersistentManifold* m);
   void ManifoldEnded(const btPersistentManifold* m);
 
-  PhysicsWorld::StepTimes times;
+  PhysicsWorld::StepTimes times, totalTimes;
 
   // --- Life of the components (BulletWorld.cpp) ---
   void AddCollider(Collider& c);

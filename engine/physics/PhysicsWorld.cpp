@@ -23,6 +23,10 @@ const PhysicsWorld::StepTimes& PhysicsWorld::LastStepTimes() const {
   return impl_->times;
 }
 
+const PhysicsWorld::StepTimes& PhysicsWorld::TotalStepTimes() const {
+  return impl_->totalTimes;
+}
+
 size_t PhysicsWorld::TrackedPairs() const {
   return impl_->pairs.size();
 }

@@ -34,6 +34,8 @@ class PhysicsWorld : public SceneExtension {
     double Adapter() const { return sync + writeBack + pairs + dispatch; }
   };
   const StepTimes& LastStepTimes() const;
+  // The same, summed over every step since the world was made.
+  const StepTimes& TotalStepTimes() const;
   // Trigger and contact pairs being tracked.
   size_t TrackedPairs() const;
   // From now on nothing is reported (the scene is going away).
