@@ -80,6 +80,27 @@ void Object::RefreshActive() {
 
 void Object::BumpPose() {
   ++poseVersion_;
+  MarkWorldStale();
+}
+
+void Object::MarkWorldStale() {
+  // A stale object's descendants are stale already: the walk ends there.
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Object* c : children_) c->MarkWorldStale();
+}
+
+void Object::UpdateWorld() const {
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+  } else {
+    Vec3 parentPosition = parent_->Position();
+    Quat parentRotation = parent_->Rotation();
+    worldPosition_ = parentPosition + parentRotation * localPosition_;
+    worldRotation_ = parentRotation * localRotation_;
+  }
+  worldStale_ = false;
 }
 
 uint32_t Object::PoseVersion() const {
@@ -98,16 +119,6 @@ void Object::SetLocalRotation(Quat q) {
   BumpPose();
 }
 
-Vec3 Object::Position() const {
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
-}
-
-Quat Object::Rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->Rotation() * localRotation_;
-}
-
 void Object::SetPosition(Vec3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
@@ -117,8 +128,10 @@ void Object::SetRotation(Quat q) {
 }
 
 void Object::SetPositionAndRotation(Vec3 p, Quat q) {
-  SetPosition(p);
-  SetRotation(q);
+  // Both locals first, then one change: what sits below is marked stale once.
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = (parent_ ? parent_->Rotation().Inverse() * q : q).Normalized();
+  BumpPose();
 }
 
 void Object::Translate(Vec3 delta, Space space) {

@@ -22,7 +22,9 @@ enum class Space { Self, World };
 //
 // Poses: position and rotation compose down the hierarchy. `Scale` is the object's
 // own size factor for its mesh and colliders; it is not passed on to children,
-// which keeps world poses free of shear and scene files easy to read.
+// which keeps world poses free of shear and scene files easy to read. The world
+// pose is kept once worked out and marked stale (with everything below) when a
+// local pose or the parent changes, so reading it costs no walk up the parents.
 class Object {
  public:
   ~Object();
@@ -65,9 +67,15 @@ class Object {
   Vec3 Scale() const { return scale_; }
   void SetScale(Vec3 s) { scale_ = s; }
 
-  Vec3 Position() const;
+  Vec3 Position() const {
+    if (worldStale_) UpdateWorld();
+    return worldPosition_;
+  }
   void SetPosition(Vec3 p);
-  Quat Rotation() const;
+  Quat Rotation() const {
+    if (worldStale_) UpdateWorld();
+    return worldRotation_;
+  }
   void SetRotation(Quat q);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -138,6 +146,8 @@ class Object {
 
   void RefreshActive();
   void BumpPose();
+  void MarkWorldStale();
+  void UpdateWorld() const;
   void AttachComponent(std::unique_ptr<Component> c);
 
   Scene* scene_;
@@ -155,6 +165,10 @@ class Object {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 scale_ = Vec3::One();
+  // The world pose as last worked out; stale from creation until first read.
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable bool worldStale_ = true;
 
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

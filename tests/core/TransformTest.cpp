@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Runtime.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -91,6 +93,74 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseOrTheLocalPose) {
     EXPECT_TRUE(Near(item.Position(), world));
   }
   EXPECT_EQ(holder.ChildCount(), 0);
+}
+
+// The world pose is kept between reads: every change above an object, read or
+// not in between, must show in the next read. Compared with the pose composed
+// from the local poses up the chain.
+TEST_F(Transforms, KeptWorldPoseFollowsEveryChangeAbove) {
+  Object& a = scene.CreateObject("A");
+  Object& b = scene.CreateObject("B", &a);
+  Object& c = scene.CreateObject("C", &b);
+  Object& other = scene.CreateObject("Other");
+  other.SetPositionAndRotation({-7, 1, 4}, Quat::Euler(10, -35, 0));
+  b.SetLocalPosition({0, 1, 2});
+  c.SetLocalPosition({1, 0, 0});
+  c.SetLocalRotation(Quat::Euler(0, 30, 0));
+  auto composed = [](const Object& o, Vec3& position, Quat& rotation) {
+    position = o.LocalPosition();
+    rotation = o.LocalRotation();
+    for (const Object* p = o.Parent(); p; p = p->Parent()) {
+      position = p->LocalPosition() + p->LocalRotation() * position;
+      rotation = p->LocalRotation() * rotation;
+    }
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"root moved",
+       [&] {
+         a.SetPosition({3, 0, -2});
+       }},
+      {"root turned", [&] { a.SetRotation(Quat::Euler(0, 90, 0)); }},
+      {"middle moved and turned",
+       [&] {
+         b.SetPositionAndRotation({1, 1, 1}, Quat::Euler(5, 0, 20));
+       }},
+      {"middle translated",
+       [&] {
+         b.Translate({0, 0, 3});
+       }},
+      {"root rotated about a point",
+       [&] {
+         a.RotateAround({0, 0, 0}, Vec3::Up(), 45);
+       }},
+      {"middle under another parent, world pose kept", [&] { b.SetParent(&other); }},
+      {"the new parent moved",
+       [&] {
+         other.SetLocalPosition({2, 2, 2});
+       }},
+      {"middle under the root again, local pose kept", [&] { b.SetParent(&a, false); }},
+      {"middle to the top level", [&] { b.SetParent(nullptr); }},
+      {"object itself turned",
+       [&] {
+         c.Rotate({0, 15, 0});
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Vec3 before = c.Position();  // read, so the kept pose is fresh before the change
+    (void)before;
+    change.apply();
+    Vec3 position;
+    Quat rotation;
+    composed(c, position, rotation);
+    EXPECT_TRUE(Near(c.Position(), position));
+    EXPECT_TRUE(SameRotation(c.Rotation(), rotation));
+    EXPECT_TRUE(Near(c.Forward(), rotation * Vec3::Forward()));
+  }
 }
 
 TEST_F(Transforms, TranslateAndRotateInOwnOrWorldAxes) {
