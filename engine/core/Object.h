@@ -161,6 +161,10 @@ class Object {
   uint32_t slot_ = 0;
   uint64_t seq_ = 0;
   uint32_t poseVersion_ = 0;
+  // Where the scene keeps it: in its list of objects, and among the roots.
+  uint32_t sceneIndex_ = 0;
+  uint32_t rootIndex_ = kNotARoot;
+  static constexpr uint32_t kNotARoot = ~0u;
 
   Vec3 localPosition_;
   Quat localRotation_;

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -66,8 +65,9 @@ class Scene {
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const;
 
-  const std::vector<Object*>& Roots() const { return roots_; }
-  size_t ObjectCount() const { return objects_.size(); }
+  // The top-level objects, in the order they became top-level objects.
+  const std::vector<Object*>& Roots() const;
+  size_t ObjectCount() const { return objects_.size() - objectHoles_; }
 
   // --- Steps ---
   // Creation and scene-start steps of everything loaded so far.
@@ -105,12 +105,39 @@ class Scene {
   friend class Object;
   friend class Component;
 
+  // Components that run one step, by priority then scene order. A removed
+  // component leaves a hole (its slot says where), so removal costs the same
+  // in any size of scene; holes go when components join or when they pile up.
   struct StepList {
     std::vector<Component*> items;
-    std::vector<Component*> incoming;
-    bool hasRemoved = false;
+    std::vector<Component*> incoming;  // joined since the last run of the step
+    size_t holes = 0;
+    int which = 0;  // index of this list in Component::stepSlots_
+    void Join(Component& c);
+    void Drop(Component& c);
     void Merge();
+    void Reindex(size_t from);
   };
+
+  // Objects of one name or tag, in scene order. A removed object leaves a
+  // hole that keeps its sequence, so the binary search still works.
+  struct IndexEntry {
+    uint64_t seq;
+    Object* object;
+  };
+  struct IndexList {
+    std::vector<IndexEntry> entries;
+    size_t holes = 0;
+  };
+  // Looked up by a string_view without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using NameIndex = std::unordered_map<std::string, IndexList, NameHash, std::equal_to<>>;
+  static void Insert(IndexList& list, Object& o);
+  static void Erase(IndexList& list, Object& o);
+  static const IndexList* Lookup(const NameIndex& index, std::string_view key);
 
   void Index(Object& o);
   void Unindex(Object& o);
@@ -124,8 +151,8 @@ class Scene {
   void QueueStart(Component& c);
   void JoinStepLists(Component& c);
   void Dispatch(StepList& list, Step step, void (Component::*fn)());
-  void DropFromLists(const std::unordered_set<Object*>& doomed,
-                     const std::vector<Component*>& comps);
+  void DropFromLists(Component& c);
+  void CompactObjects();
   Object& CopyPlaced(const Object& original, Object* parent, const Vec3* position,
                      const Quat* rotation);
   Object& CopyHierarchy(const Object& original, Object* parent,
@@ -140,16 +167,25 @@ class Scene {
   Step step_ = Step::None;
   uint64_t nextSeq_ = 1;
 
+  // In the order they were made; a removed object leaves a hole (its index
+  // says where) until the holes are many.
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Object*> roots_;
-  std::unordered_map<std::string, std::vector<Object*>> byName_;
-  std::unordered_map<std::string, std::vector<Object*>> byTag_;
+  size_t objectHoles_ = 0;
+  // Holes too, closed when the roots are read.
+  mutable std::vector<Object*> roots_;
+  mutable size_t rootHoles_ = 0;
+  NameIndex byName_;
+  NameIndex byTag_;
 
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;
   StepList physicsList_, frameList_, ikList_, afterFrameList_;
 
   std::vector<Object*> removeObjects_;
   std::vector<Component*> removeComponents_;
+  // Scratch lists of FlushRemovals, kept so that a removal allocates nothing.
+  std::vector<Component*> askedComponents_, removedComponents_;
+  std::vector<Object*> askedObjects_, doomedTops_, doomedObjects_;
   struct DelayedRemoval {
     Ref<Object> target;
     float remaining;
@@ -163,7 +199,7 @@ template <class T>
 std::vector<T*> Scene::FindComponents(bool includeInactive) const {
   std::vector<T*> out;
   for (const auto& o : objects_) {
-    if (!includeInactive && !o->ActiveInHierarchy()) continue;
+    if (!o || (!includeInactive && !o->ActiveInHierarchy())) continue;
     for (T* t : o->GetComponents<T>()) out.push_back(t);
   }
   return out;
