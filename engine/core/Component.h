@@ -99,6 +99,8 @@ class Component {
   static constexpr uint32_t kUnlisted = ~0u;
   static constexpr uint32_t kIncoming = 1u << 31;
   uint32_t stepSlots_[4] = {kUnlisted, kUnlisted, kUnlisted, kUnlisted};
+  // Where it sits in the scene's list of its class.
+  uint32_t typeSlot_ = kUnlisted;
 
   void RefreshLive();
 };

@@ -73,6 +73,8 @@ struct ComponentType {
   std::string name;
   int priority = 0;
   uint32_t steps = 0;
+  // Numbers the classes from 1, for the scene's list of components by class.
+  uint32_t index = 0;
   std::function<std::unique_ptr<Component>()> create;
   // Copy of all settings (the copy constructor where the class has one, else the fields).
   std::function<std::unique_ptr<Component>(const Component&)> copy;
@@ -205,6 +207,8 @@ constexpr int PriorityOf() {
 template <class T>
 uint32_t StepsOf();
 
+uint32_t NextComponentTypeIndex();
+
 // The type record of a component class, built on first use.
 template <class T>
 ComponentType& TypeOf() {
@@ -213,6 +217,7 @@ ComponentType& TypeOf() {
     t.name = T::kTypeName;
     t.priority = PriorityOf<T>();
     t.steps = StepsOf<T>();
+    t.index = NextComponentTypeIndex();
     if constexpr (std::is_default_constructible_v<T>) {
       t.create = [] { return std::unique_ptr<Component>(new T()); };
     }
@@ -270,7 +275,8 @@ class StaticRegistry {
   template <class V>
   void Register(std::string name, V* address) {
     StaticInfo info{std::move(name), FieldTraits<V>::kKind, FieldKind::Int, address};
-    if constexpr (FieldTraits<V>::kKind == FieldKind::List) info.elementKind = FieldTraits<V>::kElement;
+    if constexpr (FieldTraits<V>::kKind == FieldKind::List)
+      info.elementKind = FieldTraits<V>::kElement;
     Add(std::move(info));
   }
   // The same member registered again is harmless; another member under a name

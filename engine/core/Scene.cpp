@@ -190,7 +190,48 @@ Object* Scene::FindPath(std::string_view path, bool* ambiguous) const {
 // --- Components and their life cycle ---
 
 void Scene::ComponentAdded(Component& c) {
+  ListByType(c);
   if (c.object_->ActiveInHierarchy() && started_) Create(c);
+}
+
+bool Scene::InSceneOrder(const Component* a, const Component* b) {
+  uint64_t oa = a->object_->seq_, ob = b->object_->seq_;
+  if (oa != ob) return oa < ob;
+  return a->seq_ < b->seq_;
+}
+
+void Scene::ListByType(Component& c) {
+  uint32_t index = c.type_->index;
+  assert(index > 0 && "component type made outside TypeOf");
+  if (byType_.size() <= index) byType_.resize(index + 1);
+  std::vector<TypeEntry>& entries = byType_[index].entries;
+  TypeEntry entry{c.object_->seq_, c.seq_, &c};
+  auto later = [](const TypeEntry& a, const TypeEntry& b) {
+    return a.objectSeq != b.objectSeq ? a.objectSeq < b.objectSeq : a.seq < b.seq;
+  };
+  size_t at = entries.size();
+  // Usually last (a new object); a component added to an older object goes in its place.
+  if (!entries.empty() && later(entry, entries.back()))
+    at = static_cast<size_t>(std::upper_bound(entries.begin(), entries.end(), entry, later) -
+                             entries.begin());
+  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  for (size_t i = at; i < entries.size(); ++i) {
+    if (entries[i].component) entries[i].component->typeSlot_ = static_cast<uint32_t>(i);
+  }
+}
+
+void Scene::UnlistByType(Component& c) {
+  if (c.typeSlot_ == Component::kUnlisted) return;
+  TypeList& list = byType_[c.type_->index];
+  list.entries[c.typeSlot_].component = nullptr;
+  c.typeSlot_ = Component::kUnlisted;
+  ++list.holes;
+  if (ManyHoles(list.holes, list.entries.size())) {
+    std::erase_if(list.entries, [](const TypeEntry& e) { return !e.component; });
+    list.holes = 0;
+    for (size_t i = 0; i < list.entries.size(); ++i)
+      list.entries[i].component->typeSlot_ = static_cast<uint32_t>(i);
+  }
 }
 
 void Scene::ObjectBecameActive(Object& o) {
@@ -493,6 +534,7 @@ void Scene::CompactObjects() {
 
 void Scene::DropFromLists(Component& c) {
   for (StepList* l : {&physicsList_, &frameList_, &ikList_, &afterFrameList_}) l->Drop(c);
+  UnlistByType(c);
   if (c.startQueued_) {
     c.startQueued_ = false;
     std::erase(pendingStart_, &c);
@@ -560,7 +602,9 @@ Object& Scene::CopyHierarchy(const Object& original, Object* parent,
     copy->object_ = &o;
     copy->slot_ = HandleSlots::Acquire(copy.get());
     copy->seq_ = nextSeq_++;
+    Component& added = *copy;
     o.components_.push_back(std::move(copy));
+    ListByType(added);
   }
   for (const Object* child : original.children_) CopyHierarchy(*child, &o, map);
   return o;

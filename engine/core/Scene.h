@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,8 +63,14 @@ class Scene {
   // the path matches nothing. `ambiguous` is set when the first name repeats.
   Object* FindPath(std::string_view path, bool* ambiguous = nullptr) const;
 
+  // Every component that is a T, in scene order (its object's, then its own
+  // place on the object); inactive objects' too with includeInactive. Read
+  // from the scene's lists by class, not by walking every object.
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const;
+  // The same into `out`, which keeps its capacity between calls.
+  template <class T>
+  void FindComponents(std::vector<T*>& out, bool includeInactive = false) const;
 
   // The top-level objects, in the order they became top-level objects.
   const std::vector<Object*>& Roots() const;
@@ -152,6 +159,15 @@ class Scene {
   void JoinStepLists(Component& c);
   void Dispatch(StepList& list, Step step, void (Component::*fn)());
   void DropFromLists(Component& c);
+  void ListByType(Component& c);
+  void UnlistByType(Component& c);
+  static bool InSceneOrder(const Component* a, const Component* b);
+  // Which classes (by ComponentType::index) are a T: -1 not known yet, 0, 1.
+  template <class T>
+  static std::vector<int8_t>& KindsOf() {
+    static std::vector<int8_t> kinds;
+    return kinds;
+  }
   void CompactObjects();
   Object& CopyPlaced(const Object& original, Object* parent, const Vec3* position,
                      const Quat* rotation);
@@ -177,6 +193,19 @@ class Scene {
   NameIndex byName_;
   NameIndex byTag_;
 
+  // The components of each class (by ComponentType::index), in scene order:
+  // their object's sequence, then their own. Holes again for removals.
+  struct TypeEntry {
+    uint64_t objectSeq;
+    uint64_t seq;
+    Component* component;
+  };
+  struct TypeList {
+    std::vector<TypeEntry> entries;
+    size_t holes = 0;
+  };
+  std::vector<TypeList> byType_;
+
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
   StepList physicsList_, frameList_, ikList_, afterFrameList_;
@@ -198,11 +227,36 @@ class Scene {
 template <class T>
 std::vector<T*> Scene::FindComponents(bool includeInactive) const {
   std::vector<T*> out;
-  for (const auto& o : objects_) {
-    if (!o || (!includeInactive && !o->ActiveInHierarchy())) continue;
-    for (T* t : o->GetComponents<T>()) out.push_back(t);
-  }
+  FindComponents(out, includeInactive);
   return out;
+}
+
+template <class T>
+void Scene::FindComponents(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  std::vector<int8_t>& kinds = KindsOf<T>();
+  if (kinds.size() < byType_.size()) kinds.resize(byType_.size(), -1);
+  int classes = 0;
+  for (size_t i = 0; i < byType_.size(); ++i) {
+    const TypeList& list = byType_[i];
+    if (list.entries.size() == list.holes) continue;
+    if (kinds[i] < 0) {
+      for (const TypeEntry& e : list.entries) {
+        if (!e.component) continue;
+        kinds[i] = dynamic_cast<T*>(e.component) ? 1 : 0;
+        break;
+      }
+    }
+    if (kinds[i] != 1) continue;
+    ++classes;
+    for (const TypeEntry& e : list.entries) {
+      if (!e.component) continue;
+      if (!includeInactive && !e.component->GetObject().ActiveInHierarchy()) continue;
+      out.push_back(static_cast<T*>(e.component));
+    }
+  }
+  // A base class (Collider) gathers several lists; they interleave in scene order.
+  if (classes > 1) std::sort(out.begin(), out.end(), InSceneOrder);
 }
 
 template <class T>
