@@ -20,19 +20,19 @@ void PhysicsWorld::Step(float dt) {
 }
 
 const PhysicsWorld::StepTimes& PhysicsWorld::LastStepTimes() const {
-  return impl_->times;
+  return impl_->Times();
 }
 
 const PhysicsWorld::StepTimes& PhysicsWorld::TotalStepTimes() const {
-  return impl_->totalTimes;
+  return impl_->TotalTimes();
 }
 
 size_t PhysicsWorld::TrackedPairs() const {
-  return impl_->pairs.size();
+  return impl_->Pairs().Count();
 }
 
 void PhysicsWorld::SetClosing() {
-  impl_->closing = true;
+  impl_->Pairs().SetClosing();
 }
 
 void InstallPhysics(Runtime& rt) {

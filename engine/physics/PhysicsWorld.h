@@ -8,7 +8,7 @@
 namespace bt {
 
 namespace physics {
-struct BulletWorld;
+class BulletWorld;
 }
 
 // The physics world of one scene (scene.Extension<PhysicsWorld>()). Components

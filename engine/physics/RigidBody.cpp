@@ -158,15 +158,15 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::OnCreate() {
-  WorldOf(*this).AddBody(*this);
+  WorldOf(*this).Bodies().AddBody(*this);
 }
 
 void RigidBody::OnActiveInHierarchyChanged() {
-  if (link_.record) WorldOf(*this).BodyLiveChanged(*this);
+  if (link_.record) WorldOf(*this).Bodies().BodyLiveChanged(*this);
 }
 
 void RigidBody::OnRemove() {
-  if (link_.record) WorldOf(*this).RemoveBody(*this);
+  if (link_.record) WorldOf(*this).Bodies().RemoveBody(*this);
 }
 
 }  // namespace bt

@@ -1,9 +1,12 @@
 // Trigger and contact reports: which collider pairs touch, and telling game code.
 
+#include "engine/physics/PairTracker.h"
+
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 
@@ -21,14 +24,6 @@ uint64_t KeyOf(uint32_t a, uint32_t b) {
   return (uint64_t(a) << 32) | b;
 }
 
-// Same inputs, same order of reports: sort by the colliders' creation order,
-// not by where they happen to sit in memory.
-void Order(BulletWorld::Event& e) {
-  e.first = e.a->collider->Sequence();
-  e.second = e.b->collider->Sequence();
-  if (e.first > e.second) std::swap(e.first, e.second);
-}
-
 bool Reportable(bool trigger, const ColliderRecord& a, const ColliderRecord& b) {
   if (trigger) return a.body || b.body;
   return (a.body && a.body->Dynamic()) || (b.body && b.body->Dynamic());
@@ -36,50 +31,79 @@ bool Reportable(bool trigger, const ColliderRecord& a, const ColliderRecord& b) 
 
 }  // namespace
 
+// Same inputs, same order of reports: sort by the colliders' creation order,
+// not by where they happen to sit in memory.
+void PairTracker::Order(Event& e) {
+  e.first = e.a->collider->Sequence();
+  e.second = e.b->collider->Sequence();
+  if (e.first > e.second) std::swap(e.first, e.second);
+}
+
+void PairTracker::Listen() {
+  gContactStartedCallback = &PairTracker::OnManifoldStarted;
+  gContactEndedCallback = &PairTracker::OnManifoldEnded;
+}
+
+void PairTracker::Join(ColliderRecord& c) {
+  if (freeIds_.empty()) {
+    c.id = uint32_t(byId_.size());
+    byId_.push_back(&c);
+  } else {
+    c.id = freeIds_.back();
+    freeIds_.pop_back();
+    byId_[c.id] = &c;
+  }
+}
+
+void PairTracker::Leave(ColliderRecord& c) {
+  byId_[c.id] = nullptr;
+  freeIds_.push_back(c.id);
+}
+
 // Bullet tells when a manifold gets its first point and when it loses its last
 // (or goes away with its pair). Pair tracking works from these alone, so its
 // cost follows the pairs that start and stop touching: resting and sleeping
 // contacts cost nothing per step.
-void BulletWorld::OnManifoldStarted(btPersistentManifold* const& m) {
-  if (BulletWorld* w = WorldOf(m)) w->ManifoldStarted(m);
+void PairTracker::OnManifoldStarted(btPersistentManifold* const& m) {
+  if (PairTracker* t = TrackerOf(m)) t->ManifoldStarted(m);
 }
 
-void BulletWorld::OnManifoldEnded(btPersistentManifold* const& m) {
-  if (BulletWorld* w = WorldOf(m)) w->ManifoldEnded(m);
+void PairTracker::OnManifoldEnded(btPersistentManifold* const& m) {
+  if (PairTracker* t = TrackerOf(m)) t->ManifoldEnded(m);
 }
 
-BulletWorld* BulletWorld::WorldOf(const btPersistentManifold* m) {
+PairTracker* PairTracker::TrackerOf(const btPersistentManifold* m) {
   const btCollisionObject* o = m->getBody0();
   switch (static_cast<Owner>(o->getUserIndex())) {
     case Owner::Static:
     case Owner::BodyTrigger:
-      return static_cast<ColliderRecord*>(o->getUserPointer())->owner;
+      return &static_cast<ColliderRecord*>(o->getUserPointer())->owner->Pairs();
     case Owner::Body:
-      return static_cast<BodyRecord*>(o->getUserPointer())->owner;
+      return &static_cast<BodyRecord*>(o->getUserPointer())->owner->Pairs();
     default:
       return nullptr;
   }
 }
 
-void BulletWorld::ManifoldStarted(const btPersistentManifold* m) {
-  ManifoldState& state = manifolds[m];
+void PairTracker::ManifoldStarted(const btPersistentManifold* m) {
+  ManifoldState& state = manifolds_[m];
   state = ManifoldState();
-  state.serial = nextSerial++;
-  waiting.push_back({m, state.serial});
+  state.serial = nextSerial_++;
+  waiting_.push_back({m, state.serial});
 }
 
-void BulletWorld::ManifoldEnded(const btPersistentManifold* m) {
-  auto it = manifolds.find(m);
-  if (it == manifolds.end()) return;
+void PairTracker::ManifoldEnded(const btPersistentManifold* m) {
+  auto it = manifolds_.find(m);
+  if (it == manifolds_.end()) return;
   if (it->second.counted) {
-    auto pair = pairs.find(it->second.key);
-    if (pair != pairs.end() && pair->second.manifolds > 0 && --pair->second.manifolds == 0)
-      maybeEnded.push_back(it->second.key);
+    auto pair = pairs_.find(it->second.key);
+    if (pair != pairs_.end() && pair->second.manifolds > 0 && --pair->second.manifolds == 0)
+      maybeEnded_.push_back(it->second.key);
   }
-  manifolds.erase(it);
+  manifolds_.erase(it);
 }
 
-void BulletWorld::Gather(PairState& state, const ColliderRecord& c0, const btManifoldPoint& pt) {
+void PairTracker::Gather(PairState& state, const ColliderRecord& c0, const btManifoldPoint& pt) {
   // Points as seen from the pair's first collider.
   bool straight = c0.id == state.a;
   GatheredPoint g;
@@ -87,21 +111,21 @@ void BulletWorld::Gather(PairState& state, const ColliderRecord& c0, const btMan
   g.onB = straight ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();
   g.normalOnB = straight ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
   g.distance = pt.getDistance();
-  collisionPoints[events[state.event].collision].push_back(g);
+  collisionPoints_[events_[state.event].collision].push_back(g);
 }
 
-void BulletWorld::TrackPairs() {
-  ++stepCount;
-  events.clear();
-  collisionPoints.clear();
+void PairTracker::TrackPairs() {
+  ++stepCount_;
+  events_.clear();
+  collisionPoints_.clear();
   // Manifolds that started lately count for their collider pair once their
   // shapes touch, or at once when the pair already touches through another one
   // (Bullet reports a pair on several manifolds: one per child shape of a
   // compound body, a new one after a body was rebuilt). Near misses wait here.
   std::vector<std::pair<const btPersistentManifold*, uint32_t>> still;
-  for (const auto& [m, serial] : waiting) {
-    auto ms = manifolds.find(m);
-    if (ms == manifolds.end() || ms->second.serial != serial || ms->second.counted) continue;
+  for (const auto& [m, serial] : waiting_) {
+    auto ms = manifolds_.find(m);
+    if (ms == manifolds_.end() || ms->second.serial != serial || ms->second.counted) continue;
     int points = m->getNumContacts();
     if (points == 0) continue;
     const btManifoldPoint& first = m->getContactPoint(0);
@@ -109,8 +133,8 @@ void BulletWorld::TrackPairs() {
     ColliderRecord* c1 = ColliderOf(m->getBody1(), first.m_index1);
     if (!c0 || !c1 || c0 == c1 || !c0->live || !c1->live) continue;
     uint64_t key = KeyOf(c0->id, c1->id);
-    auto it = pairs.find(key);
-    if (it == pairs.end()) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) {
       btScalar nearest = first.getDistance();
       for (int j = 1; j < points; ++j)
         nearest = std::min(nearest, m->getContactPoint(j).getDistance());
@@ -124,65 +148,65 @@ void BulletWorld::TrackPairs() {
       fresh.a = std::min(c0->id, c1->id);
       fresh.b = std::max(c0->id, c1->id);
       fresh.trigger = trigger;
-      it = pairs.emplace(key, fresh).first;
+      it = pairs_.emplace(key, fresh).first;
       ++c0->pairs;
       ++c1->pairs;
-      Event e{trigger ? Event::Enter : Event::Collide, byId[fresh.a], byId[fresh.b]};
+      Event e{trigger ? Event::Enter : Event::Collide, byId_[fresh.a], byId_[fresh.b]};
       Order(e);
       if (!trigger) {
-        e.collision = int(collisionPoints.size());
-        collisionPoints.emplace_back();
-        it->second.event = int(events.size());
-        it->second.eventStep = stepCount;
+        e.collision = int(collisionPoints_.size());
+        collisionPoints_.emplace_back();
+        it->second.event = int(events_.size());
+        it->second.eventStep = stepCount_;
       }
-      events.push_back(e);
+      events_.push_back(e);
     }
     PairState& pair = it->second;
     ++pair.manifolds;
     ms->second.counted = true;
     ms->second.key = key;
-    if (pair.event >= 0 && pair.eventStep == stepCount) {
+    if (pair.event >= 0 && pair.eventStep == stepCount_) {
       for (int j = 0; j < points; ++j) Gather(pair, *c0, m->getContactPoint(j));
     }
   }
-  waiting.swap(still);
+  waiting_.swap(still);
   // Pairs that lost their last manifold have ended.
-  for (uint64_t key : maybeEnded) {
-    auto it = pairs.find(key);
-    if (it == pairs.end() || it->second.manifolds > 0) continue;
+  for (uint64_t key : maybeEnded_) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end() || it->second.manifolds > 0) continue;
     PairState& s = it->second;
-    ColliderRecord* a = byId[s.a];
-    ColliderRecord* b = byId[s.b];
+    ColliderRecord* a = byId_[s.a];
+    ColliderRecord* b = byId_[s.b];
     --a->pairs;
     --b->pairs;
     if (s.trigger) {
       Event e{Event::Leave, a, b};
       Order(e);
-      events.push_back(e);
+      events_.push_back(e);
     }
-    pairs.erase(it);
+    pairs_.erase(it);
   }
-  maybeEnded.clear();
-  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+  maybeEnded_.clear();
+  std::stable_sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
     if (x.first != y.first) return x.first < y.first;
     if (x.second != y.second) return x.second < y.second;
     return x.kind > y.kind;  // a leave before an enter of the same pair
   });
 }
 
-void BulletWorld::Dispatch() {
-  if (closing) {
-    events.clear();
-    pendingLeaves.clear();
+void PairTracker::Dispatch() {
+  if (closing_) {
+    events_.clear();
+    pendingLeaves_.clear();
     return;
   }
-  if (events.empty() && pendingLeaves.empty()) return;
+  if (events_.empty() && pendingLeaves_.empty()) return;
   // Everything a handler removes goes when the reports are done, so the
   // colliders named in them stay valid until then.
-  scene.Notify([&] {
+  world_.GetScene().Notify([&] {
     FlushLeaves();
-    for (size_t i = 0; i < events.size(); ++i) {
-      Event e = events[i];
+    for (size_t i = 0; i < events_.size(); ++i) {
+      Event e = events_[i];
       switch (e.kind) {
         case Event::Enter:
         case Event::Leave:
@@ -190,7 +214,7 @@ void BulletWorld::Dispatch() {
           DeliverTrigger(e.kind == Event::Enter, *e.b, *e.a);
           break;
         case Event::Collide: {
-          const std::vector<GatheredPoint>& points = collisionPoints[e.collision];
+          const std::vector<GatheredPoint>& points = collisionPoints_[e.collision];
           DeliverCollision(*e.a, *e.b, points, true);
           DeliverCollision(*e.b, *e.a, points, false);
           break;
@@ -200,7 +224,7 @@ void BulletWorld::Dispatch() {
     // Handlers that switched colliders off hear of those leaves in the same step.
     FlushLeaves();
   });
-  events.clear();
+  events_.clear();
 }
 
 namespace {
@@ -219,7 +243,7 @@ void Deliver(Object& o, uint32_t step, F&& call) {
 
 }  // namespace
 
-void BulletWorld::DeliverTrigger(bool enter, ColliderRecord& self, ColliderRecord& other) {
+void PairTracker::DeliverTrigger(bool enter, ColliderRecord& self, ColliderRecord& other) {
   Collider& otherCollider = *other.collider;
   auto call = [&](Component& c) {
     if (enter)
@@ -232,7 +256,7 @@ void BulletWorld::DeliverTrigger(bool enter, ColliderRecord& self, ColliderRecor
   if (bodyObject && bodyObject != self.object) Deliver(*bodyObject, kStepTrigger, call);
 }
 
-void BulletWorld::DeliverCollision(ColliderRecord& self, ColliderRecord& other,
+void PairTracker::DeliverCollision(ColliderRecord& self, ColliderRecord& other,
                                    const std::vector<GatheredPoint>& points, bool selfIsA) {
   Collision col;
   col.collider = other.collider;
@@ -268,32 +292,32 @@ void BulletWorld::DeliverCollision(ColliderRecord& self, ColliderRecord& other,
   if (bodyObject && bodyObject != self.object) Deliver(*bodyObject, kStepCollision, call);
 }
 
-void BulletWorld::EndPairsOf(ColliderRecord& c, bool now) {
+void PairTracker::EndPairsOf(ColliderRecord& c, bool now) {
   std::vector<PendingLeave> ended;
   if (c.pairs > 0) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
       PairState& s = it->second;
       if (s.a != c.id && s.b != c.id) {
         ++it;
         continue;
       }
-      ColliderRecord* a = byId[s.a];
-      ColliderRecord* b = byId[s.b];
+      ColliderRecord* a = byId_[s.a];
+      ColliderRecord* b = byId_[s.b];
       --a->pairs;
       --b->pairs;
       if (s.trigger) ended.push_back({a, b});
-      it = pairs.erase(it);
+      it = pairs_.erase(it);
     }
   }
   if (!now) {
-    pendingLeaves.insert(pendingLeaves.end(), ended.begin(), ended.end());
+    pendingLeaves_.insert(pendingLeaves_.end(), ended.begin(), ended.end());
     return;
   }
   // Leaves still waiting for the next step that name this collider go now too.
-  for (auto it = pendingLeaves.begin(); it != pendingLeaves.end();) {
+  for (auto it = pendingLeaves_.begin(); it != pendingLeaves_.end();) {
     if (it->a == &c || it->b == &c) {
       ended.push_back(*it);
-      it = pendingLeaves.erase(it);
+      it = pendingLeaves_.erase(it);
     } else {
       ++it;
     }
@@ -301,11 +325,11 @@ void BulletWorld::EndPairsOf(ColliderRecord& c, bool now) {
   DeliverLeavesNow(std::move(ended));
 }
 
-void BulletWorld::FlushLeaves() {
+void PairTracker::FlushLeaves() {
   // A handler may switch off more colliders; their leaves join the queue.
-  while (!pendingLeaves.empty()) {
+  while (!pendingLeaves_.empty()) {
     std::vector<PendingLeave> batch;
-    batch.swap(pendingLeaves);
+    batch.swap(pendingLeaves_);
     for (const PendingLeave& l : batch) {
       DeliverTrigger(false, *l.a, *l.b);
       DeliverTrigger(false, *l.b, *l.a);
@@ -313,15 +337,15 @@ void BulletWorld::FlushLeaves() {
   }
 }
 
-void BulletWorld::DeliverLeavesNow(std::vector<PendingLeave> leaves) {
-  if (closing || leaves.empty()) return;
+void PairTracker::DeliverLeavesNow(std::vector<PendingLeave> leaves) {
+  if (closing_ || leaves.empty()) return;
   auto hasListener = [](const ColliderRecord& r) {
     return r.object->ActiveInHierarchy() || (r.body && r.body->object->ActiveInHierarchy());
   };
   bool any = false;
   for (const PendingLeave& l : leaves) any = any || hasListener(*l.a) || hasListener(*l.b);
   if (!any) return;
-  scene.Notify([&] {
+  world_.GetScene().Notify([&] {
     for (const PendingLeave& l : leaves) {
       DeliverTrigger(false, *l.a, *l.b);
       DeliverTrigger(false, *l.b, *l.a);
