@@ -81,6 +81,23 @@ void Object::RefreshActive() {
 void Object::BumpPose() {
   ++poseVersion_;
   MarkWorldStale();
+  if (notesBelow_ > 0) TellPoseChanged();
+}
+
+void Object::TellPoseChanged() {
+  if (poseNote_) scene_->TellPoseChanged(*this, poseNote_);
+  for (Object* c : children_) {
+    if (c->notesBelow_ > 0) c->TellPoseChanged();
+  }
+}
+
+void Object::CountNotes(Object* from, int delta) {
+  for (Object* o = from; o; o = o->parent_) o->notesBelow_ += static_cast<uint32_t>(delta);
+}
+
+void Object::SetPoseNote(void* note) {
+  if ((note != nullptr) != (poseNote_ != nullptr)) CountNotes(this, note ? 1 : -1);
+  poseNote_ = note;
 }
 
 void Object::MarkWorldStale() {
@@ -189,6 +206,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
   assert(!parent || (parent != this && !parent->IsDescendantOf(*this)));
   Vec3 worldPos = Position();
   Quat worldRot = Rotation();
+  if (notesBelow_ > 0) CountNotes(parent_, -static_cast<int>(notesBelow_));
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -196,6 +214,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     scene_->RemoveRoot(*this);
   }
   parent_ = parent;
+  if (notesBelow_ > 0) CountNotes(parent_, static_cast<int>(notesBelow_));
   if (parent_) {
     parent_->children_.push_back(this);
   } else {

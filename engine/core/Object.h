@@ -101,6 +101,11 @@ class Object {
   // Incremented whenever this object's or an ancestor's pose is set, so systems
   // (physics) can tell a pose written by game code from one they wrote.
   uint32_t PoseVersion() const;
+  // An engine module that follows this object's pose (the physics world) leaves
+  // a note here; the scene's pose listener then hears of every change to it or
+  // to an ancestor, with the note, instead of the module asking every step.
+  void* PoseNote() const { return poseNote_; }
+  void SetPoseNote(void* note);
 
   // --- Hierarchy ---
   Object* Parent() const { return parent_; }
@@ -148,6 +153,8 @@ class Object {
   void BumpPose();
   void MarkWorldStale();
   void UpdateWorld() const;
+  void TellPoseChanged();
+  void CountNotes(Object* from, int delta);
   void AttachComponent(std::unique_ptr<Component> c);
 
   Scene* scene_;
@@ -165,6 +172,10 @@ class Object {
   uint32_t sceneIndex_ = 0;
   uint32_t rootIndex_ = kNotARoot;
   static constexpr uint32_t kNotARoot = ~0u;
+  void* poseNote_ = nullptr;
+  // Objects with a pose note in this one's hierarchy, itself included: a change
+  // walks down only where someone listens.
+  uint32_t notesBelow_ = 0;
 
   Vec3 localPosition_;
   Quat localRotation_;

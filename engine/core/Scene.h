@@ -23,6 +23,15 @@ class SceneExtension {
   virtual ~SceneExtension() = default;
 };
 
+// Hears of every pose change of an object that carries a pose note, or of one
+// of its ancestors (Object::SetPoseNote). Called in the middle of game code:
+// it should only take note.
+class PoseListener {
+ public:
+  virtual ~PoseListener() = default;
+  virtual void PoseChanged(Object& object, void* note) = 0;
+};
+
 // Which step the scene is running; removal requested during a step happens at its end.
 enum class Step { None, Create, SceneStart, Physics, Frame, IK, AfterFrame, Notify };
 
@@ -103,6 +112,9 @@ class Scene {
     if (outer == Step::None) FlushRemovals();
   }
 
+  // The one module that follows poses (the physics world); nullptr to stop.
+  void SetPoseListener(PoseListener* listener) { poseListener_ = listener; }
+
   template <class T>
   T& Extension();
   template <class T>
@@ -146,6 +158,9 @@ class Scene {
   static void Erase(IndexList& list, Object& o);
   static const IndexList* Lookup(const NameIndex& index, std::string_view key);
 
+  void TellPoseChanged(Object& o, void* note) {
+    if (poseListener_) poseListener_->PoseChanged(o, note);
+  }
   void Index(Object& o);
   void Unindex(Object& o);
   void IndexTag(Object& o);
@@ -222,6 +237,7 @@ class Scene {
   std::vector<DelayedRemoval> delayed_;
 
   std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+  PoseListener* poseListener_ = nullptr;
 };
 
 template <class T>

@@ -10,9 +10,12 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace bt::physics {
@@ -30,6 +33,35 @@ bool SameDesc(const ShapeDesc& a, const ShapeDesc& b) {
          a.height == b.height && a.direction == b.direction;
 }
 
+// SameDesc(c.Describe(), built) without building a description: the settings
+// check runs over every collider every step. Describe() fills only its own
+// kind's fields, so comparing those is the same test.
+bool SameShape(const Collider& c, ColliderClass kind, const ShapeDesc& built) {
+  switch (kind) {
+    case ColliderClass::Box:
+      return c.center == built.center && static_cast<const BoxCollider&>(c).size == built.size;
+    case ColliderClass::Sphere:
+      return c.center == built.center &&
+             static_cast<const SphereCollider&>(c).radius == built.radius;
+    case ColliderClass::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      return c.center == built.center && capsule.radius == built.radius &&
+             capsule.height == built.height && capsule.direction == built.direction;
+    }
+    case ColliderClass::Other:
+      break;
+  }
+  return SameDesc(c.Describe(), built);
+}
+
+ColliderClass ClassOf(const Collider& c) {
+  const ComponentType& t = c.Type();
+  if (&t == &TypeOf<BoxCollider>()) return ColliderClass::Box;
+  if (&t == &TypeOf<SphereCollider>()) return ColliderClass::Sphere;
+  if (&t == &TypeOf<CapsuleCollider>()) return ColliderClass::Capsule;
+  return ColliderClass::Other;
+}
+
 std::string Format(Vec3 v) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%g, %g, %g)", v.x, v.y, v.z);
@@ -43,6 +75,11 @@ btScalar DampingFor(float drag, float dt) {
   if (drag <= 0 || dt <= 0) return 0;
   double keep = std::pow(1.0 + double(drag) * dt, -1.0 / dt);
   return btScalar(std::clamp(1.0 - keep, 0.0, 1.0));
+}
+
+template <class Record>
+bool ByIndex(const Record* a, const Record* b) {
+  return a->index < b->index;
 }
 
 bool IsIdentity(const btTransform& t) {
@@ -74,10 +111,12 @@ void BodySync::AddCollider(Collider& c) {
   rec->owner = &world_;
   rec->collider = &c;
   rec->object = &c.GetObject();
+  rec->shapeClass = ClassOf(c);
   world_.Pairs().Join(*rec);
   rec->live = c.IsActiveAndEnabled();
   rec->index = colliders_.size();
   c.link_.record = rec.get();
+  world_.Notes().Watch(*rec);
   colliders_.push_back(std::move(rec));
   MarkDirty(*colliders_.back());
 }
@@ -108,6 +147,7 @@ void BodySync::RemoveCollider(Collider& c) {
 }
 
 void BodySync::ReleaseCollider(ColliderRecord& c) {
+  world_.Notes().Unwatch(c);
   if (c.dirty) EraseValue(dirtyColliders_, &c);
   world_.Pairs().Leave(c);
   SwapRemove(colliders_, c);
@@ -122,6 +162,7 @@ void BodySync::AddBody(RigidBody& b) {
   rec->live = rec->object->ActiveInHierarchy();
   rec->index = bodies_.size();
   b.link_.record = rec.get();
+  world_.Notes().Watch(*rec);
   bodies_.push_back(std::move(rec));
   BodyRecord& body = *bodies_.back();
   MarkDirty(body);
@@ -165,6 +206,9 @@ void BodySync::DetachAll(BodyRecord& b) {
 }
 
 void BodySync::ReleaseBody(BodyRecord& b) {
+  world_.Notes().Unwatch(b);
+  if (b.teleported) EraseValue(teleported_, &b);
+  if (b.sped) EraseValue(sped_, &b);
   world_.Vehicles().ForgetBody(b);
   if (b.inWorld) world_.Dynamics().removeRigidBody(b.body.get());
   b.inWorld = false;
@@ -606,7 +650,7 @@ void BodySync::DiffSettings(float dt) {
     if (!c.live || c.dirty) continue;
     Collider& col = *c.collider;
     if (col.isTrigger != c.trigger || !(c.object->Scale() == c.scale) ||
-        !SameDesc(col.Describe(), c.desc)) {
+        !SameShape(col, c.shapeClass, c.desc)) {
       MarkDirty(c);
       continue;
     }
@@ -624,9 +668,25 @@ void BodySync::DiffSettings(float dt) {
   }
 }
 
-void BodySync::SyncPoses(bool forStep, float dt) {
-  for (auto& owned : bodies_) {
-    BodyRecord& b = *owned;
+void BodySync::SyncPoses(bool forStep, float dt, std::vector<BodyRecord*>& moved,
+                         std::vector<ColliderRecord*>& movedColliders) {
+  // In the order of the lists, so Bullet hears of the changes in a repeatable order.
+  std::sort(moved.begin(), moved.end(), ByIndex<BodyRecord>);
+  std::sort(movedColliders.begin(), movedColliders.end(), ByIndex<ColliderRecord>);
+  if (forStep) {
+    // A kinematic body given a speed (by its last move, or by game code) stands
+    // still in a step it is not moved in.
+    for (BodyRecord* b : sped_) {
+      b->sped = false;
+      if (b->inWorld && b->kinematic && b->object->PoseVersion() == b->poseVersion) {
+        b->body->setLinearVelocity(btVector3(0, 0, 0));
+        b->body->setAngularVelocity(btVector3(0, 0, 0));
+      }
+    }
+    sped_.clear();
+  }
+  for (BodyRecord* moving : moved) {
+    BodyRecord& b = *moving;
     if (!b.inWorld) continue;
     btRigidBody& body = *b.body;
     uint32_t version = b.object->PoseVersion();
@@ -657,6 +717,7 @@ void BodySync::SyncPoses(bool forStep, float dt) {
       if (dq.getAngle() > SIMD_PI) w = dq.getAxis() * ((dq.getAngle() - SIMD_2_PI) / dt);
       body.setLinearVelocity(IsFinite(v) ? v : btVector3(0, 0, 0));
       body.setAngularVelocity(IsFinite(w) ? w : btVector3(0, 0, 0));
+      SpeedSet(b);
     }
     body.setWorldTransform(t);
     body.setInterpolationWorldTransform(t);
@@ -664,10 +725,10 @@ void BodySync::SyncPoses(bool forStep, float dt) {
     world_.Dynamics().updateSingleAabb(&body);
     b.lastGood = t;
     b.poseVersion = version;
-    b.teleported = true;
+    Teleported(b);
   }
-  for (auto& owned : colliders_) {
-    ColliderRecord& c = *owned;
+  for (ColliderRecord* movedCollider : movedColliders) {
+    ColliderRecord& c = *movedCollider;
     if (!c.live || c.dirty) continue;
     if (!c.body) {
       uint32_t version = c.object->PoseVersion();
@@ -716,21 +777,32 @@ void BodySync::SyncPoses(bool forStep, float dt) {
           c.body->body->activate(true);
         }
       }
-      c.body->teleported = true;
+      Teleported(*c.body);
     }
   }
-  for (auto& owned : bodies_) {
-    BodyRecord& b = *owned;
+  // Triggers follow their body after each step (WriteBack); here only the
+  // bodies game code moved.
+  std::sort(teleported_.begin(), teleported_.end(), ByIndex<BodyRecord>);
+  for (BodyRecord* moving : teleported_) {
+    BodyRecord& b = *moving;
     if (!b.inWorld || b.triggers.empty()) continue;
-    // Triggers follow their body after each step (WriteBack); here only the
-    // bodies game code moved.
-    if (b.teleported) {
-      PlaceTriggers(b);
-      for (ColliderRecord* tr : b.triggers) {
-        if (tr->inWorld) world_.Dynamics().updateSingleAabb(tr->object3d.get());
-      }
+    PlaceTriggers(b);
+    for (ColliderRecord* tr : b.triggers) {
+      if (tr->inWorld) world_.Dynamics().updateSingleAabb(tr->object3d.get());
     }
   }
+}
+
+void BodySync::Teleported(BodyRecord& b) {
+  if (b.teleported) return;
+  b.teleported = true;
+  teleported_.push_back(&b);
+}
+
+void BodySync::SpeedSet(BodyRecord& b) {
+  if (b.sped || !b.kinematic) return;
+  b.sped = true;
+  sped_.push_back(&b);
 }
 
 void BodySync::ApplyPending() {
@@ -762,11 +834,15 @@ void BodySync::ApplyPending() {
 }
 
 void BodySync::WriteBack() {
+  std::erase_if(teleported_, [](BodyRecord* b) {
+    if (!b->inWorld) return false;
+    b->teleported = false;
+    return true;
+  });
   for (auto& owned : bodies_) {
     BodyRecord& b = *owned;
     if (!b.inWorld) continue;
     btRigidBody& body = *b.body;
-    b.teleported = false;
     if (b.kinematic || !body.isActive()) continue;
     btTransform t = body.getWorldTransform();
     if (!IsFinite(t) || !IsFinite(body.getLinearVelocity()) ||
@@ -784,7 +860,9 @@ void BodySync::WriteBack() {
       body.clearForces();
     }
     btTransform pose = t * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
+    world_.Notes().WritingBack(&b);
     b.object->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    world_.Notes().WritingBack(nullptr);
     b.poseVersion = b.object->PoseVersion();
     b.lastGood = t;
     PlaceTriggers(b);

@@ -49,8 +49,12 @@ class BodySync {
   // --- The step ---
   // Settings changed by game code since the last step.
   void DiffSettings(float dt);
-  // Poses set by game code since the last step (the wheels' are VehicleSync's).
-  void SyncPoses(bool forStep, float dt);
+  // Poses set by game code since the last step, of the records whose objects
+  // moved (the wheels' are VehicleSync's).
+  void SyncPoses(bool forStep, float dt, std::vector<BodyRecord*>& moved,
+                 std::vector<ColliderRecord*>& movedColliders);
+  // Game code gave the body a velocity (RigidBody::SetVelocity).
+  void SpeedSet(BodyRecord& b);
   // Forces and velocity changes asked for since the last step.
   void ApplyPending();
   // The simulated poses back into the scene.
@@ -69,12 +73,17 @@ class BodySync {
   void DetachAll(BodyRecord& b);
   void ReleaseBody(BodyRecord& b);
   void ReleaseCollider(ColliderRecord& c);
+  void Teleported(BodyRecord& b);
 
   BulletWorld& world_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<ColliderRecord*> dirtyColliders_;
   std::vector<BodyRecord*> dirtyBodies_;
+  // Bodies moved by game code since the last write-back (their triggers follow).
+  std::vector<BodyRecord*> teleported_;
+  // Kinematic bodies with a speed that lasts one step.
+  std::vector<BodyRecord*> sped_;
 };
 
 }  // namespace physics

@@ -94,7 +94,13 @@ ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex) {
 }
 
 BulletWorld::BulletWorld(Scene& s)
-    : scene_(s), rt_(s.Rt()), pairs_(*this), bodies_(*this), vehicles_(*this), queries_(*this) {
+    : scene_(s),
+      rt_(s.Rt()),
+      notes_(s),
+      pairs_(*this),
+      bodies_(*this),
+      vehicles_(*this),
+      queries_(*this) {
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   PairTracker::Listen();
@@ -146,8 +152,9 @@ void BulletWorld::Sync(float dt, bool forStep) {
   }
   bodies_.DiffSettings(dt);
   ProcessDirty(dt);
-  bodies_.SyncPoses(forStep, dt);
-  vehicles_.SyncPoses();
+  notes_.TakeMoved(movedBodies_, movedColliders_, movedWheels_);
+  bodies_.SyncPoses(forStep, dt, movedBodies_, movedColliders_);
+  vehicles_.SyncPoses(movedWheels_);
   ProcessDirty(dt);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/BodySync.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PoseNotes.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Records.h"
 #include "engine/physics/VehicleSync.h"
@@ -46,6 +47,7 @@ class BulletWorld {
   // Says once per kind and record that game code gave the world something bad.
   void Report(uint8_t& reported, Reported kind, const std::string& text);
 
+  PoseNotes& Notes() { return notes_; }
   BodySync& Bodies() { return bodies_; }
   VehicleSync& Vehicles() { return vehicles_; }
   PairTracker& Pairs() { return pairs_; }
@@ -67,10 +69,16 @@ class BulletWorld {
   Vec3 gravity_;
 
   // Declared after the Bullet world: they leave it before it goes.
+  PoseNotes notes_;
   PairTracker pairs_;
   BodySync bodies_;
   VehicleSync vehicles_;
   Queries queries_;
+
+  // The records whose objects moved, handed from the notes to the parts.
+  std::vector<BodyRecord*> movedBodies_;
+  std::vector<ColliderRecord*> movedColliders_;
+  std::vector<WheelRecord*> movedWheels_;
 
   PhysicsWorld::StepTimes times_, totalTimes_;
 };

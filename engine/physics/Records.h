@@ -55,9 +55,14 @@ enum Reported : uint8_t {
   kBadSimulation = 1 << 5,
 };
 
+// The engine's collider classes, whose shape fields the settings check reads
+// directly; another class is asked through Collider::Describe.
+enum class ColliderClass : uint8_t { Box, Sphere, Capsule, Other };
+
 struct ColliderRecord {
   BulletWorld* owner = nullptr;
   Collider* collider = nullptr;
+  ColliderClass shapeClass = ColliderClass::Other;
   Object* object = nullptr;
   uint32_t id = 0;             // for pair keys; stable while the record lives
   bool live = false;           // enabled, active, not removed
@@ -125,8 +130,9 @@ struct BodyRecord {
   btTransform lastGood = btTransform::getIdentity();
   // Velocities before the last step, for the contacts' relative velocity.
   btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};
-  bool teleported = false;
-  size_t index = 0;  // in BodySync's list of bodies
+  bool teleported = false;  // moved by game code since the last write-back
+  bool sped = false;        // kinematic, with a speed to take back if it stands still
+  size_t index = 0;         // in BodySync's list of bodies
 
   bool Dynamic() const { return !kinematic; }
 };

@@ -70,6 +70,7 @@ void VehicleSync::AddWheel(WheelCollider& w) {
   rec->live = w.IsActiveAndEnabled();
   rec->index = wheels_.size();
   w.link_.record = rec.get();
+  world_.Notes().Watch(*rec);
   wheels_.push_back(std::move(rec));
   MarkDirty(*wheels_.back());
 }
@@ -98,6 +99,7 @@ void VehicleSync::RemoveWheel(WheelCollider& w) {
 }
 
 void VehicleSync::ReleaseWheel(WheelRecord& w) {
+  world_.Notes().Unwatch(w);
   if (w.dirty) EraseValue(dirtyWheels_, &w);
   SwapRemove(wheels_, w);
 }
@@ -240,9 +242,11 @@ void VehicleSync::RebuildVehicle(BodyRecord& b) {
 
 // --- The step ---
 
-void VehicleSync::SyncPoses() {
-  for (auto& owned : wheels_) {
-    WheelRecord& w = *owned;
+void VehicleSync::SyncPoses(std::vector<WheelRecord*>& moved) {
+  std::sort(moved.begin(), moved.end(),
+            [](const WheelRecord* a, const WheelRecord* b) { return a->index < b->index; });
+  for (WheelRecord* moving : moved) {
+    WheelRecord& w = *moving;
     if (!w.body || !w.live || w.dirty) continue;
     uint32_t relative = w.object->PoseVersion() - w.body->object->PoseVersion();
     if (relative == w.poseVersion) continue;

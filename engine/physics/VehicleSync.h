@@ -74,8 +74,9 @@ class VehicleSync {
   void ForgetBody(BodyRecord& b);
 
   // --- The step ---
-  // Wheels moved by game code relative to their body since the last step.
-  void SyncPoses();
+  // Wheels moved by game code relative to their body since the last step, of
+  // those whose objects moved.
+  void SyncPoses(std::vector<WheelRecord*>& moved);
   // The wheels' settings and torques into the vehicles, before the step.
   void DriveWheels(float dt);
   void UpdateVehicles(float dt);
