@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "tests/core/CoreTestSupport.h"
@@ -161,6 +163,49 @@ TEST_F(Transforms, KeptWorldPoseFollowsEveryChangeAbove) {
     EXPECT_TRUE(SameRotation(c.Rotation(), rotation));
     EXPECT_TRUE(Near(c.Forward(), rotation * Vec3::Forward()));
   }
+}
+
+// Writes down which noted objects heard of a move.
+struct MoveLog : PoseListener {
+  std::vector<std::string> heard;
+  void PoseChanged(Object& o, void* note) override {
+    heard.push_back(o.Name() + ":" + static_cast<const char*>(note));
+  }
+};
+
+// An object with a pose note hears of its own moves and of its ancestors',
+// through reparenting, and not once the note is gone.
+TEST_F(Transforms, PoseNotesHearMovesOfTheObjectAndItsAncestors) {
+  MoveLog log;
+  scene.SetPoseListener(&log);
+  Object& a = scene.CreateObject("A");
+  Object& b = scene.CreateObject("B", &a);
+  Object& c = scene.CreateObject("C", &b);
+  Object& other = scene.CreateObject("Other");
+  Object& lonely = scene.CreateObject("Lonely", &other);
+  static const char* kNote = "n";
+  c.SetPoseNote(const_cast<char*>(kNote));
+  using Strings = std::vector<std::string>;
+  a.SetPosition({1, 0, 0});
+  b.Rotate({0, 10, 0});
+  c.SetLocalPosition({0, 1, 0});
+  other.SetPosition({5, 0, 0});
+  lonely.SetPosition({6, 0, 0});
+  EXPECT_EQ(log.heard, (Strings{"C:n", "C:n", "C:n"}));
+  log.heard.clear();
+  b.SetParent(&other);  // keeps its world pose: a move for what is below
+  EXPECT_FALSE(log.heard.empty());
+  for (const std::string& h : log.heard) EXPECT_EQ(h, "C:n");
+  log.heard.clear();
+  a.SetPosition({2, 0, 0});
+  other.SetPositionAndRotation({0, 0, 3}, Quat::Euler(0, 90, 0));
+  EXPECT_EQ(log.heard, Strings{"C:n"}) << "the old ancestor no longer, the new one once";
+  log.heard.clear();
+  c.SetPoseNote(nullptr);
+  other.SetPosition({0, 0, 0});
+  c.SetLocalPosition({0, 0, 0});
+  EXPECT_TRUE(log.heard.empty());
+  scene.SetPoseListener(nullptr);
 }
 
 TEST_F(Transforms, TranslateAndRotateInOwnOrWorldAxes) {
