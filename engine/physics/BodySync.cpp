@@ -219,7 +219,8 @@ void BodySync::ReleaseBody(BodyRecord& b) {
 // --- Structure ---
 
 void BodySync::ResolveDirtyColliders() {
-  std::vector<ColliderRecord*> cs;
+  std::vector<ColliderRecord*>& cs = resolving_;
+  cs.clear();
   cs.swap(dirtyColliders_);
   for (ColliderRecord* c : cs) {
     c->dirty = false;
@@ -228,7 +229,8 @@ void BodySync::ResolveDirtyColliders() {
 }
 
 void BodySync::RebuildDirtyBodies(float dt) {
-  std::vector<BodyRecord*> bs;
+  std::vector<BodyRecord*>& bs = rebuilding_;
+  bs.clear();
   bs.swap(dirtyBodies_);
   for (BodyRecord* b : bs) {
     b->dirty = false;

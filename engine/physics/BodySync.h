@@ -80,6 +80,8 @@ class BodySync {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<ColliderRecord*> dirtyColliders_;
   std::vector<BodyRecord*> dirtyBodies_;
+  std::vector<ColliderRecord*> resolving_;  // the dirty lists as taken, kept
+  std::vector<BodyRecord*> rebuilding_;
   // Bodies moved by game code since the last write-back (their triggers follow).
   std::vector<BodyRecord*> teleported_;
   // Kinematic bodies with a speed that lasts one step.

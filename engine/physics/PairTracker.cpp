@@ -19,6 +19,10 @@ namespace {
 // 2 cm). The gap between the two keeps a resting box from flickering in and out.
 constexpr btScalar kBeginDistance = btScalar(0.001);
 
+uint64_t AddressKey(const btPersistentManifold* m) {
+  return reinterpret_cast<uintptr_t>(m);
+}
+
 uint64_t KeyOf(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
   return (uint64_t(a) << 32) | b;
@@ -86,21 +90,43 @@ PairTracker* PairTracker::TrackerOf(const btPersistentManifold* m) {
 }
 
 void PairTracker::ManifoldStarted(const btPersistentManifold* m) {
-  ManifoldState& state = manifolds_[m];
-  state = ManifoldState();
-  state.serial = nextSerial_++;
-  waiting_.push_back({m, state.serial});
+  ManifoldState* state = manifolds_.Find(AddressKey(m));
+  if (!state) state = &manifolds_.Insert(AddressKey(m));
+  *state = ManifoldState();
+  state->serial = nextSerial_++;
+  waiting_.push_back({m, state->serial});
 }
 
 void PairTracker::ManifoldEnded(const btPersistentManifold* m) {
-  auto it = manifolds_.find(m);
-  if (it == manifolds_.end()) return;
-  if (it->second.counted) {
-    auto pair = pairs_.find(it->second.key);
-    if (pair != pairs_.end() && pair->second.manifolds > 0 && --pair->second.manifolds == 0)
-      maybeEnded_.push_back(it->second.key);
+  ManifoldState* state = manifolds_.Find(AddressKey(m));
+  if (!state) return;
+  if (state->counted) {
+    PairState* pair = pairs_.Find(state->key);
+    if (pair && pair->manifolds > 0 && --pair->manifolds == 0) maybeEnded_.push_back(state->key);
   }
-  manifolds_.erase(it);
+  manifolds_.Erase(AddressKey(m));
+}
+
+void PairTracker::AddEvent(Event e) {
+  Order(e);
+  e.order = uint32_t(events_.size());
+  events_.push_back(e);
+}
+
+int PairTracker::NewCollision() {
+  if (collisionsUsed_ == collisionPoints_.size()) collisionPoints_.emplace_back();
+  collisionPoints_[collisionsUsed_].clear();
+  return int(collisionsUsed_++);
+}
+
+void PairTracker::ErasePair(uint64_t key, const PairState& s) {
+  for (ColliderRecord* c : {byId_[s.a], byId_[s.b]}) {
+    std::vector<uint64_t>& keys = c->pairKeys;
+    auto it = std::find(keys.begin(), keys.end(), key);
+    *it = keys.back();
+    keys.pop_back();
+  }
+  pairs_.Erase(key);
 }
 
 void PairTracker::Gather(PairState& state, const ColliderRecord& c0, const btManifoldPoint& pt) {
@@ -117,15 +143,16 @@ void PairTracker::Gather(PairState& state, const ColliderRecord& c0, const btMan
 void PairTracker::TrackPairs() {
   ++stepCount_;
   events_.clear();
-  collisionPoints_.clear();
+  collisionsUsed_ = 0;
   // Manifolds that started lately count for their collider pair once their
   // shapes touch, or at once when the pair already touches through another one
   // (Bullet reports a pair on several manifolds: one per child shape of a
   // compound body, a new one after a body was rebuilt). Near misses wait here.
-  std::vector<std::pair<const btPersistentManifold*, uint32_t>> still;
+  std::vector<std::pair<const btPersistentManifold*, uint32_t>>& still = stillWaiting_;
+  still.clear();
   for (const auto& [m, serial] : waiting_) {
-    auto ms = manifolds_.find(m);
-    if (ms == manifolds_.end() || ms->second.serial != serial || ms->second.counted) continue;
+    ManifoldState* ms = manifolds_.Find(AddressKey(m));
+    if (!ms || ms->serial != serial || ms->counted) continue;
     int points = m->getNumContacts();
     if (points == 0) continue;
     const btManifoldPoint& first = m->getContactPoint(0);
@@ -133,8 +160,8 @@ void PairTracker::TrackPairs() {
     ColliderRecord* c1 = ColliderOf(m->getBody1(), first.m_index1);
     if (!c0 || !c1 || c0 == c1 || !c0->live || !c1->live) continue;
     uint64_t key = KeyOf(c0->id, c1->id);
-    auto it = pairs_.find(key);
-    if (it == pairs_.end()) {
+    PairState* found = pairs_.Find(key);
+    if (!found) {
       btScalar nearest = first.getDistance();
       for (int j = 1; j < points; ++j)
         nearest = std::min(nearest, m->getContactPoint(j).getDistance());
@@ -144,27 +171,25 @@ void PairTracker::TrackPairs() {
       }
       bool trigger = c0->trigger || c1->trigger;
       if (!Reportable(trigger, *c0, *c1)) continue;
-      PairState fresh;
+      PairState& fresh = pairs_.Insert(key);
       fresh.a = std::min(c0->id, c1->id);
       fresh.b = std::max(c0->id, c1->id);
       fresh.trigger = trigger;
-      it = pairs_.emplace(key, fresh).first;
-      ++c0->pairs;
-      ++c1->pairs;
+      c0->pairKeys.push_back(key);
+      c1->pairKeys.push_back(key);
       Event e{trigger ? Event::Enter : Event::Collide, byId_[fresh.a], byId_[fresh.b]};
-      Order(e);
       if (!trigger) {
-        e.collision = int(collisionPoints_.size());
-        collisionPoints_.emplace_back();
-        it->second.event = int(events_.size());
-        it->second.eventStep = stepCount_;
+        e.collision = NewCollision();
+        fresh.event = int(events_.size());
+        fresh.eventStep = stepCount_;
       }
-      events_.push_back(e);
+      AddEvent(e);
+      found = &fresh;
     }
-    PairState& pair = it->second;
+    PairState& pair = *found;
     ++pair.manifolds;
-    ms->second.counted = true;
-    ms->second.key = key;
+    ms->counted = true;
+    ms->key = key;
     if (pair.event >= 0 && pair.eventStep == stepCount_) {
       for (int j = 0; j < points; ++j) Gather(pair, *c0, m->getContactPoint(j));
     }
@@ -172,25 +197,19 @@ void PairTracker::TrackPairs() {
   waiting_.swap(still);
   // Pairs that lost their last manifold have ended.
   for (uint64_t key : maybeEnded_) {
-    auto it = pairs_.find(key);
-    if (it == pairs_.end() || it->second.manifolds > 0) continue;
-    PairState& s = it->second;
-    ColliderRecord* a = byId_[s.a];
-    ColliderRecord* b = byId_[s.b];
-    --a->pairs;
-    --b->pairs;
-    if (s.trigger) {
-      Event e{Event::Leave, a, b};
-      Order(e);
-      events_.push_back(e);
-    }
-    pairs_.erase(it);
+    PairState* found = pairs_.Find(key);
+    if (!found || found->manifolds > 0) continue;
+    PairState s = *found;
+    if (s.trigger) AddEvent({Event::Leave, byId_[s.a], byId_[s.b]});
+    ErasePair(key, s);
   }
   maybeEnded_.clear();
-  std::stable_sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+  // (std::sort with the finding order last is stable_sort without its buffer.)
+  std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
     if (x.first != y.first) return x.first < y.first;
     if (x.second != y.second) return x.second < y.second;
-    return x.kind > y.kind;  // a leave before an enter of the same pair
+    if (x.kind != y.kind) return x.kind > y.kind;  // a leave before an enter of the same pair
+    return x.order < y.order;
   });
 }
 
@@ -258,7 +277,13 @@ void PairTracker::DeliverTrigger(bool enter, ColliderRecord& self, ColliderRecor
 
 void PairTracker::DeliverCollision(ColliderRecord& self, ColliderRecord& other,
                                    const std::vector<GatheredPoint>& points, bool selfIsA) {
-  Collision col;
+  // The kept one, unless a handler is still reading it (a report from inside a report).
+  Collision fresh;
+  const bool kept = !collisionInUse_;
+  Collision& col = kept ? collision_ : fresh;
+  collisionInUse_ = true;
+  col.contacts.clear();
+  col.relativeVelocity = Vec3();
   col.collider = other.collider;
   col.colliderObject = other.object;
   col.bodyObject = other.body ? other.body->object : other.object;
@@ -290,29 +315,29 @@ void PairTracker::DeliverCollision(ColliderRecord& self, ColliderRecord& other,
   auto call = [&](Component& c) { c.OnCollision(col); };
   Deliver(*self.object, kStepCollision, call);
   if (bodyObject && bodyObject != self.object) Deliver(*bodyObject, kStepCollision, call);
+  if (kept) collisionInUse_ = false;
 }
 
 void PairTracker::EndPairsOf(ColliderRecord& c, bool now) {
   std::vector<PendingLeave> ended;
-  if (c.pairs > 0) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-      PairState& s = it->second;
-      if (s.a != c.id && s.b != c.id) {
-        ++it;
-        continue;
-      }
-      ColliderRecord* a = byId_[s.a];
-      ColliderRecord* b = byId_[s.b];
-      --a->pairs;
-      --b->pairs;
-      if (s.trigger) ended.push_back({a, b});
-      it = pairs_.erase(it);
-    }
+  // Its own pairs only, in the order reports name pairs (the colliders'
+  // creation order), whatever order they began in.
+  ending_.clear();
+  for (uint64_t key : c.pairKeys) {
+    const PairState& s = *pairs_.Find(key);
+    Event e{Event::Leave, byId_[s.a], byId_[s.b]};
+    Order(e);
+    ending_.push_back({e.first, e.second, key});
   }
-  if (!now) {
-    pendingLeaves_.insert(pendingLeaves_.end(), ended.begin(), ended.end());
-    return;
+  std::sort(ending_.begin(), ending_.end(), [](const Ending& x, const Ending& y) {
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
+  });
+  for (const Ending& end : ending_) {
+    PairState s = *pairs_.Find(end.key);
+    if (s.trigger) (now ? ended : pendingLeaves_).push_back({byId_[s.a], byId_[s.b]});
+    ErasePair(end.key, s);
   }
+  if (!now) return;
   // Leaves still waiting for the next step that name this collider go now too.
   for (auto it = pendingLeaves_.begin(); it != pendingLeaves_.end();) {
     if (it->a == &c || it->b == &c) {
@@ -328,7 +353,8 @@ void PairTracker::EndPairsOf(ColliderRecord& c, bool now) {
 void PairTracker::FlushLeaves() {
   // A handler may switch off more colliders; their leaves join the queue.
   while (!pendingLeaves_.empty()) {
-    std::vector<PendingLeave> batch;
+    std::vector<PendingLeave>& batch = leaveBatch_;
+    batch.clear();
     batch.swap(pendingLeaves_);
     for (const PendingLeave& l : batch) {
       DeliverTrigger(false, *l.a, *l.b);

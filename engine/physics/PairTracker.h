@@ -4,10 +4,11 @@
 // triggers), and telling game code when that starts and ends.
 
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/physics/Collision.h"
+#include "engine/physics/FlatMap.h"
 #include "engine/physics/Records.h"
 
 namespace bt::physics {
@@ -35,7 +36,7 @@ class PairTracker {
   // leaves are delivered at once (the collider is about to be destroyed).
   void EndPairsOf(ColliderRecord& c, bool now);
 
-  size_t Count() const { return pairs_.size(); }
+  size_t Count() const { return pairs_.Size(); }
   // From now on nothing is reported (the scene is going away).
   void SetClosing() { closing_ = true; }
 
@@ -64,6 +65,7 @@ class PairTracker {
     ColliderRecord* b;
     int collision = -1;              // index in collisionPoints_
     uint64_t first = 0, second = 0;  // sort keys
+    uint32_t order = 0;              // when it was found, for ties
   };
   struct GatheredPoint {
     btVector3 onA, onB, normalOnB;
@@ -82,23 +84,38 @@ class PairTracker {
                         const std::vector<GatheredPoint>& points, bool selfIsA);
   void FlushLeaves();
   void DeliverLeavesNow(std::vector<PendingLeave> leaves);
+  void AddEvent(Event e);
+  int NewCollision();
+  // Forgets an ended pair, on both colliders too.
+  void ErasePair(uint64_t key, const PairState& s);
 
   BulletWorld& world_;
   std::vector<ColliderRecord*> byId_;  // id -> record (nullptr when free); 0 is "none"
   std::vector<uint32_t> freeIds_;
-  std::unordered_map<uint64_t, PairState> pairs_;
-  std::unordered_map<const btPersistentManifold*, ManifoldState> manifolds_;
+  FlatMap<PairState> pairs_;          // by pair key
+  FlatMap<ManifoldState> manifolds_;  // by address
   // Started manifolds not yet counting for a pair (the serial guards against a
   // manifold freed and another made at the same address).
-  std::vector<std::pair<const btPersistentManifold*, uint32_t>> waiting_;
+  std::vector<std::pair<const btPersistentManifold*, uint32_t>> waiting_, stillWaiting_;
   // Pairs whose manifold count fell to zero during the step.
   std::vector<uint64_t> maybeEnded_;
   uint32_t nextSerial_ = 1;
-  std::vector<PendingLeave> pendingLeaves_;
+  std::vector<PendingLeave> pendingLeaves_, leaveBatch_;
   uint32_t stepCount_ = 0;
   bool closing_ = false;
   std::vector<Event> events_;
+  // The points of each collision of the step; the lists are kept for the next
+  // steps, so gathering points allocates nothing once they have grown.
   std::vector<std::vector<GatheredPoint>> collisionPoints_;
+  size_t collisionsUsed_ = 0;
+  // What a collision notification hands out, kept for the same reason.
+  Collision collision_;
+  bool collisionInUse_ = false;
+  // EndPairsOf's pairs, sorted.
+  struct Ending {
+    uint64_t first, second, key;
+  };
+  std::vector<Ending> ending_;
 };
 
 }  // namespace bt::physics

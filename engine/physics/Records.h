@@ -84,7 +84,8 @@ struct ColliderRecord {
   // body's object, which changes only when something between them moves.
   uint32_t poseVersion = 0;
   btTransform local = btTransform::getIdentity();  // on a body: in its centre-of-mass frame
-  int pairs = 0;
+  // The keys of the pairs it is in (PairTracker's).
+  std::vector<uint64_t> pairKeys;
   size_t index = 0;  // in BodySync's list of colliders
   uint8_t reported = 0;
 };

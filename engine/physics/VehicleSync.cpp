@@ -159,7 +159,8 @@ void VehicleSync::ForgetBody(BodyRecord& b) {
 }
 
 void VehicleSync::ResolveDirtyWheels() {
-  std::vector<WheelRecord*> ws;
+  std::vector<WheelRecord*>& ws = resolving_;
+  ws.clear();
   ws.swap(dirtyWheels_);
   for (WheelRecord* w : ws) {
     w->dirty = false;
@@ -168,7 +169,8 @@ void VehicleSync::ResolveDirtyWheels() {
 }
 
 void VehicleSync::RebuildDirtyVehicles() {
-  std::vector<VehicleRecord*> vs;
+  std::vector<VehicleRecord*>& vs = rebuilding_;
+  vs.clear();
   vs.swap(dirtyVehicles_);
   for (VehicleRecord* v : vs) {
     v->dirty = false;

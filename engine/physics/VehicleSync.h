@@ -98,6 +98,8 @@ class VehicleSync {
   std::vector<std::unique_ptr<VehicleRecord>> vehicles_;
   std::vector<WheelRecord*> dirtyWheels_;
   std::vector<VehicleRecord*> dirtyVehicles_;
+  std::vector<WheelRecord*> resolving_;  // the dirty lists as taken, kept
+  std::vector<VehicleRecord*> rebuilding_;
 };
 
 }  // namespace physics
