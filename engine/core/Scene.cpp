@@ -154,6 +154,21 @@ Object* Scene::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
+Scene::TagHandle Scene::FindTag(std::string_view tag) {
+  // A tag no object carries yet gets its (empty) list now, so the handle holds.
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) it = byTag_.emplace(std::string(tag), IndexList()).first;
+  return {&it->second};
+}
+
+Object* Scene::FindWithTag(TagHandle tag) const {
+  if (!tag.list) return nullptr;
+  for (const IndexEntry& e : static_cast<const IndexList*>(tag.list)->entries) {
+    if (e.object && e.object->ActiveInHierarchy()) return e.object;
+  }
+  return nullptr;
+}
+
 std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
   if (const IndexList* list = Lookup(byTag_, tag)) {

@@ -65,6 +65,12 @@ class Scene {
   // The game's lookups: active objects only, first in scene order.
   Object* Find(std::string_view name) const;
   Object* FindWithTag(std::string_view tag) const;
+  // A tag looked up once, for FindWithTag without a lookup each frame.
+  struct TagHandle {
+    const void* list = nullptr;
+  };
+  TagHandle FindTag(std::string_view tag);
+  Object* FindWithTag(TagHandle tag) const;
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;
   // Every object with that name, active or not (scripts and the console).
   std::vector<Object*> FindAll(std::string_view name) const;
