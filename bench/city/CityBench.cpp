@@ -4,13 +4,13 @@
 // adapter's own work against Bullet's step, and the heap allocations a frame
 // makes, counted by the operator new of this program. Times are also given
 // against a fixed reference workload measured in the same run, as these
-// machines are shared and noisy.
+// machines are shared and noisy. Frame times are the thread's CPU time.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,9 +99,12 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 namespace bt {
 namespace {
 
+// The time this thread ran, in seconds: on a shared machine a frame's wall time
+// also counts the moments another program had the core.
 double Now() {
-  using Clock = std::chrono::steady_clock;
-  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // The city after its first seconds, as the headless game runs it.
@@ -172,9 +175,11 @@ struct FrameFigures {
   double median = 0, p99 = 0, worst = 0;
   double adapterShare = 0;
   double allocationsPerFrame = 0;
-  // Frames in which no object was made or removed (a traffic car spawned is
-  // a copy of a template, which allocates), and what they allocated.
+  // Frames in which no object was made or removed, nor in the frame before
+  // (a traffic car spawned is a copy of a template, which allocates, and its
+  // driver and its physics start in the next frame), and what they allocated.
   long steadyFrames = 0;
+  long steadyAllocations = 0;
   double allocationsPerSteadyFrame = 0;
 };
 
@@ -186,6 +191,7 @@ void MeasureFrames(benchmark::State& state, City& city, bool driving, const std:
   frames.reserve(4096);
   const PhysicsWorld::StepTimes before = city.world->TotalStepTimes();
   long allocations = 0, steadyFrames = 0, steadyAllocations = 0;
+  bool changedBefore = true;
   for (auto _ : state) {
     if (driving) Steer(city);
     size_t objects = scene.ObjectCount();
@@ -195,10 +201,12 @@ void MeasureFrames(benchmark::State& state, City& city, bool driving, const std:
     double t = Now() - t0;
     long made = gAllocations.load() - allocationsBefore;
     allocations += made;
-    if (scene.ObjectCount() == objects) {
+    bool changed = scene.ObjectCount() != objects;
+    if (!changed && !changedBefore) {
       ++steadyFrames;
       steadyAllocations += made;
     }
+    changedBefore = changed;
     frames.push_back(t);
     state.SetIterationTime(t);
   }
@@ -213,6 +221,7 @@ void MeasureFrames(benchmark::State& state, City& city, bool driving, const std:
   f.adapterShare = bullet > 0 ? adapter / bullet : 0;
   f.allocationsPerFrame = double(allocations) / double(frames.size());
   f.steadyFrames = steadyFrames;
+  f.steadyAllocations = steadyAllocations;
   f.allocationsPerSteadyFrame = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0;
   gFigures[name] = f;
   state.counters["median_us"] = f.median * 1e6;
@@ -274,10 +283,10 @@ void PrintSummary() {
     std::printf(
         "  %-8s frame median %7.1f us (%5.0fx real time), p99 %7.1f us, worst %7.1f us; "
         "adapter/Bullet %5.1f%% (target <= 25%%)\n"
-        "           %.2f allocations a frame; %.2f in the %ld frames that made or removed no "
-        "object (target 0)\n",
+        "           %.2f allocations a frame; %ld in all the %ld frames without an object made "
+        "or removed in them or the frame before (target 0)\n",
         name, f.median * 1e6, (1.0 / 60) / f.median, f.p99 * 1e6, f.worst * 1e6,
-        100 * f.adapterShare, f.allocationsPerFrame, f.allocationsPerSteadyFrame, f.steadyFrames);
+        100 * f.adapterShare, f.allocationsPerFrame, f.steadyAllocations, f.steadyFrames);
     if (gReference > 0)
       std::printf("           median / reference workload = %.2f (reference %.1f us)\n",
                   f.median / gReference, gReference * 1e6);

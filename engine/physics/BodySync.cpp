@@ -113,6 +113,8 @@ void BodySync::AddCollider(Collider& c) {
   rec->object = &c.GetObject();
   rec->shapeClass = ClassOf(c);
   world_.Pairs().Join(*rec);
+  // Room for the pairs a collider usually has, so meeting them allocates nothing.
+  rec->pairKeys.reserve(8);
   rec->live = c.IsActiveAndEnabled();
   rec->index = colliders_.size();
   c.link_.record = rec.get();
@@ -440,10 +442,11 @@ void BodySync::ApplyBodySettings(BodyRecord& b, float dt) {
   b.kinematic = rb.isKinematic;
   b.useGravity = rb.useGravity;
   b.freeze = rb.freezeRotation;
-  std::string name = "RigidBody on \"" + b.object->Path() + "\": ";
+  // The message is made only when there is something to say.
+  auto name = [&] { return "RigidBody on \"" + b.object->Path() + "\": "; };
   b.mass = rb.mass;
   if (!std::isfinite(b.mass) || b.mass <= 0) {
-    world_.Report(rb.reported_, kBadMass, name + "mass must be a positive number; using 0.001");
+    world_.Report(rb.reported_, kBadMass, name() + "mass must be a positive number; using 0.001");
     b.mass = 0.001f;
   }
   b.drag = std::isfinite(rb.drag) ? std::max(0.0f, rb.drag) : 0.0f;
@@ -451,7 +454,7 @@ void BodySync::ApplyBodySettings(BodyRecord& b, float dt) {
   b.com = rb.centerOfMass;
   if (!b.com.IsFinite()) {
     world_.Report(rb.reported_, kBadMass,
-                  name + "centre of mass is not a finite number; using zero");
+                  name() + "centre of mass is not a finite number; using zero");
     b.com = Vec3::Zero();
   }
   b.builtDt = dt;

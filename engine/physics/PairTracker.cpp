@@ -43,6 +43,18 @@ void PairTracker::Order(Event& e) {
   if (e.first > e.second) std::swap(e.first, e.second);
 }
 
+PairTracker::PairTracker(BulletWorld& world) : world_(world) {
+  byId_.push_back(nullptr);
+  // Room for a busy step from the start; the lists only grow past it.
+  constexpr size_t kRoom = 64;
+  waiting_.reserve(kRoom);
+  stillWaiting_.reserve(kRoom);
+  maybeEnded_.reserve(kRoom);
+  events_.reserve(kRoom);
+  pendingLeaves_.reserve(kRoom);
+  leaveBatch_.reserve(kRoom);
+}
+
 void PairTracker::Listen() {
   gContactStartedCallback = &PairTracker::OnManifoldStarted;
   gContactEndedCallback = &PairTracker::OnManifoldEnded;
@@ -114,7 +126,10 @@ void PairTracker::AddEvent(Event e) {
 }
 
 int PairTracker::NewCollision() {
-  if (collisionsUsed_ == collisionPoints_.size()) collisionPoints_.emplace_back();
+  if (collisionsUsed_ == collisionPoints_.size()) {
+    collisionPoints_.emplace_back();
+    collisionPoints_.back().reserve(16);  // four manifolds of four points
+  }
   collisionPoints_[collisionsUsed_].clear();
   return int(collisionsUsed_++);
 }

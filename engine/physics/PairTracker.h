@@ -17,7 +17,7 @@ class BulletWorld;
 
 class PairTracker {
  public:
-  explicit PairTracker(BulletWorld& world) : world_(world) { byId_.push_back(nullptr); }
+  explicit PairTracker(BulletWorld& world);
   PairTracker(const PairTracker&) = delete;
   PairTracker& operator=(const PairTracker&) = delete;
 
