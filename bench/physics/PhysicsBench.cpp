@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -207,7 +208,8 @@ void BM_RemoveObject(benchmark::State& state) {
     if (i % 100 == 50) BuildArcadeCar(scene, "Parked", {x + 4, 0.05f, z + 4});
   }
   rt.Frame(Runtime::kHeadlessFrame);
-  double total = 0;
+  std::vector<double> times;
+  times.reserve(size_t(state.max_iterations));
   for (auto _ : state) {
     Object& car = BuildArcadeCar(scene, "Doomed", {0, 0.05f, 0});
     Object& box = Box(scene, "DoomedBox", {3, 1, 3}, {1, 1, 1}, false);
@@ -218,11 +220,13 @@ void BM_RemoveObject(benchmark::State& state) {
     scene.Remove(box);
     auto t1 = std::chrono::steady_clock::now();
     double t = std::chrono::duration<double>(t1 - t0).count();
-    total += t;
+    times.push_back(t);
     state.SetIterationTime(t);
   }
+  // The median: a removal takes microseconds, and a busy machine adds spikes.
+  std::sort(times.begin(), times.end());
   state.counters["objects"] = double(scene.ObjectCount());
-  state.counters["remove_us"] = total / double(state.iterations()) * 1e6;
+  state.counters["remove_us"] = times[times.size() / 2] * 1e6;
 }
 BENCHMARK(BM_RemoveObject)
     ->Arg(1000)
@@ -247,8 +251,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto b = removeUs_.find("BM_RemoveObject/1000/iterations:2000/manual_time");
     if (a == removeUs_.end() || b == removeUs_.end() || b->second <= 0) return;
     std::printf(
-        "\nremoving a car and a box: %.2f us at 10,000 objects / %.2f us at 1,000 = %.2f "
-        "(target ~ 1)\n",
+        "\nremoving a car and a box (median): %.2f us at 10,000 objects / %.2f us at 1,000 = "
+        "%.2f (target ~ 1)\n",
         a->second, b->second, a->second / b->second);
   }
 

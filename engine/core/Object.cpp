@@ -80,14 +80,18 @@ void Object::RefreshActive() {
 
 void Object::BumpPose() {
   ++poseVersion_;
-  MarkWorldStale();
-  if (notesBelow_ > 0) TellPoseChanged();
+  PoseChangedBelow();
 }
 
-void Object::TellPoseChanged() {
+// One walk down for both: the kept world poses go stale (a stale object's
+// descendants are stale already, so the walk ends there), and objects with a
+// pose note hear of it (the walk goes on only where one is below).
+void Object::PoseChangedBelow() {
+  bool wasStale = worldStale_;
+  worldStale_ = true;
   if (poseNote_) scene_->TellPoseChanged(*this, poseNote_);
   for (Object* c : children_) {
-    if (c->notesBelow_ > 0) c->TellPoseChanged();
+    if ((!wasStale && !c->worldStale_) || c->notesBelow_ > 0) c->PoseChangedBelow();
   }
 }
 
@@ -98,13 +102,6 @@ void Object::CountNotes(Object* from, int delta) {
 void Object::SetPoseNote(void* note) {
   if ((note != nullptr) != (poseNote_ != nullptr)) CountNotes(this, note ? 1 : -1);
   poseNote_ = note;
-}
-
-void Object::MarkWorldStale() {
-  // A stale object's descendants are stale already: the walk ends there.
-  if (worldStale_) return;
-  worldStale_ = true;
-  for (Object* c : children_) c->MarkWorldStale();
 }
 
 void Object::UpdateWorld() const {

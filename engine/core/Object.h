@@ -151,9 +151,8 @@ class Object {
 
   void RefreshActive();
   void BumpPose();
-  void MarkWorldStale();
+  void PoseChangedBelow();
   void UpdateWorld() const;
-  void TellPoseChanged();
   void CountNotes(Object* from, int delta);
   void AttachComponent(std::unique_ptr<Component> c);
 
@@ -172,10 +171,6 @@ class Object {
   uint32_t sceneIndex_ = 0;
   uint32_t rootIndex_ = kNotARoot;
   static constexpr uint32_t kNotARoot = ~0u;
-  void* poseNote_ = nullptr;
-  // Objects with a pose note in this one's hierarchy, itself included: a change
-  // walks down only where someone listens.
-  uint32_t notesBelow_ = 0;
 
   Vec3 localPosition_;
   Quat localRotation_;
@@ -184,6 +179,10 @@ class Object {
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable bool worldStale_ = true;
+  // Objects with a pose note in this one's hierarchy, itself included: a change
+  // walks down only where someone listens.
+  uint32_t notesBelow_ = 0;
+  void* poseNote_ = nullptr;
 
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
