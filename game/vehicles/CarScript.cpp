@@ -201,7 +201,7 @@ void CarScript::OnFrame() {
 void CarScript::OnCollision(const Collision& collision) {
   // The crash rule looks at the car on the other side (the object of its rigid
   // body), not at the collider that touched.
-  Object* other = collision.rigidBody ? &collision.rigidBody->GetObject() : collision.object;
+  Object* other = collision.bodyObject;
   if (!other || !IsCarName(other->Name())) return;
   if (DidExplode) return;
   auto* otherCar = other->GetComponent<CarScript>();

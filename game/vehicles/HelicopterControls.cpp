@@ -185,7 +185,7 @@ void HelicopterControls::OnPhysicsStep() {
 void HelicopterControls::OnCollision(const Collision& collision) {
   if (collision.contacts.empty() || !collision.contacts[0].thisCollider) return;
   const std::string& part = collision.contacts[0].thisCollider->GetObject().Name();
-  const std::string other = collision.object ? collision.object->Name() : std::string();
+  const std::string other = collision.bodyObject ? collision.bodyObject->Name() : std::string();
   if (part == "Cube" && other != "Cube" && other != "Road" && other != "Terrain")
     PlayCrashSound = true;
   if (part == "LandingCollider") PlayLandingSound = true;
