@@ -131,7 +131,8 @@ void CarScript::RemoveCar() {
   Object& car = GetObject();
   // A car can meet two removal rules in one step (two crash contacts, a wreck
   // the player had also driven); it goes, and leaves the count, once.
-  if (car.PendingRemoval()) return;
+  if (removing_ || car.PendingRemoval()) return;
+  removing_ = true;
   if (car.Name() == kTrafficCopy) CarSpawnScript::TotalCars -= 1;
   GetScene().Remove(car);
 }

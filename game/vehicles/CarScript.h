@@ -58,6 +58,7 @@ class CarScript : public Component {
 
   Ref<RigidBody> body_;
   Ref<AudioSource> engineSource_;
+  bool removing_ = false;  // asked to go; it goes at the end of the step
 };
 
 }  // namespace bt
