@@ -41,7 +41,8 @@ Component* FindComponent(Object& o, const std::string& type, std::string& error)
 }
 
 // A device's record, or "none" while it is empty.
-Value LastOf(const std::vector<std::string>& list) {
+template <class List>
+Value LastOf(const List& list) {
   return list.empty() ? Value::Plain("none") : Value::Quoted(list.back());
 }
 

@@ -265,8 +265,9 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
        "browser.last", "\"https://two.example/privacy\""},
       {"Demo", "", nullptr, "quality", "2"},
       {"Demo", "", [](Runtime& rt) { rt.SetQualityLevel(0); }, "quality", "0"},
-      {"Demo", "", nullptr, "framerate", "-1"},
-      {"Demo", "", [](Runtime& rt) { rt.time.targetFrameRate = 60; }, "framerate", "60"},
+      // The start screen, opened before the script's first load, asks for 60.
+      {"Demo", "", [](Runtime& rt) { rt.time.targetFrameRate = -1; }, "framerate", "-1"},
+      {"Demo", "", [](Runtime& rt) { rt.time.targetFrameRate = 30; }, "framerate", "30"},
       {"Demo", "", [](Runtime&) { TouchControls::SetSensitivity("Touchpad", 0.3f); },
        "touchpad.sensitivity", "0.3"},
       {"Demo", "", [](Runtime&) { TouchControls::SetSensitivity("Other", 0.9f); },
