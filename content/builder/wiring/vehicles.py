@@ -31,9 +31,8 @@ def free_roam(objects):
             attach(_wheels(car), C("RotateWheels", **wheels))
         else:
             # The police car, the cars for sale and the mission cars stand until
-            # the player takes them: a driver that never starts (so it never looks
-            # for a route) and wheels that stay still.
-            attach(car, C("SeekSteer", enabled=False))
+            # the player takes them: wheels that stay still (their driver, off,
+            # comes with the traffic's wiring).
             attach(_wheels(car), C("RotateWheels", enabled=False, **wheels))
 
     heli = find(objects, "Helicopter")
