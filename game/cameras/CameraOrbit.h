@@ -9,6 +9,8 @@ class CameraOrbit : public Component {
  public:
   static constexpr const char* kTypeName = "CameraOrbit";
 
+  float Distance = 5;  // orbit radius, metres
+
   // --- shared members ---
   // Orbit heading and pitch, degrees.
   static inline float x = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentType.h"
 #include "game/city/CarSpawnScript.h"
 #include "game/city/CharacterWalkAnimation.h"
+#include "game/city/SeekSteer.h"
 
 namespace bt {
 
@@ -13,6 +14,8 @@ void RegisterGameCityComponents() {
   BT_STATIC(CarSpawnScript, Player);
   BT_STATIC(CarSpawnScript, SpawnCar);
   BT_STATIC(CarSpawnScript, TotalCars);
+
+  reg.Register<SeekSteer>({BT_FIELD(SeekSteer, Drive)});
 
   reg.Register<CharacterWalkAnimation>();
   BT_STATIC(CharacterWalkAnimation, PedestrianHit);

@@ -10,6 +10,9 @@ class CarScript : public Component {
  public:
   static constexpr const char* kTypeName = "CarScript";
 
+  bool DidExplode = false;  // the car has blown up
+  bool DroveCar = false;    // the player has driven this car and left it
+
   // --- shared members ---
   // The player's position marker "PlayerPos", looked up by every car.
   static inline Ref<Object> Player;
