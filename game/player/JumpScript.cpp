@@ -9,7 +9,7 @@ namespace bt {
 
 // A press where a touch begins on the picture, a release where one ends on it: a
 // touch that slides off before it lifts leaves "Jump" held until a later one
-// ends on the picture. The mouse counts as one more finger, for the window.
+// ends on the picture. (The window feeds the mouse in as a touch too.)
 void JumpScript::OnFrame() {
   const Input& input = Rt().Service<Input>();
   VirtualInput& buttons = Rt().Service<VirtualInput>();
@@ -19,8 +19,6 @@ void JumpScript::OnFrame() {
     if (touch.phase == TouchPhase::Ended && JumpButton->HitTest(touch.position))
       buttons.Release("Jump");
   }
-  if (input.MouseWentDown() && JumpButton->HitTest(input.MousePosition())) buttons.Press("Jump");
-  if (input.MouseWentUp() && JumpButton->HitTest(input.MousePosition())) buttons.Release("Jump");
 }
 
 }  // namespace bt
