@@ -4,7 +4,6 @@
 #include "engine/input/Input.h"
 #include "engine/kits/character/ThirdPersonCharacter.h"
 #include "engine/services/AppConfig.h"
-#include "game/player/ObjectPath.h"
 
 namespace bt {
 
@@ -19,7 +18,7 @@ void CharacterMove::SetCharacter(ThirdPersonCharacter* character) {
 void CharacterMove::OnSceneStart() {
   character_ = GetObject().GetComponent<ThirdPersonCharacter>();
   if (character_) return;
-  Rt().log.Error("CharacterMove on \"" + ObjectPath(GetObject()) +
+  Rt().log.Error("CharacterMove on \"" + GetObject().Path() +
                  "\": no ThirdPersonCharacter on its object; it is off");
   SetEnabled(false);
 }

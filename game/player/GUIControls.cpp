@@ -22,7 +22,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
 #include "game/player/CarEnterExit.h"
-#include "game/player/ObjectPath.h"
 #include "game/state/SaveGameScript.h"
 #include "game/vehicles/HelicopterControls.h"
 #include "game/weapons/GunScript.h"
@@ -62,40 +61,40 @@ bool GUIControls::FindSceneParts() {
   need(static_cast<bool>(clickSource_), "an audio source on its own object for the click sound");
   gunButtonImage_ = GunButton->GetObject().GetComponent<RawImage>();
   need(static_cast<bool>(gunButtonImage_),
-       "a raw image on \"" + ObjectPath(GunButton->GetObject()) + "\"");
+       "a raw image on \"" + GunButton->GetObject().Path() + "\"");
   jumpButtonImage_ = JumpButtonNewX->GetObject().GetComponent<RawImage>();
   need(static_cast<bool>(jumpButtonImage_),
-       "a raw image on \"" + ObjectPath(JumpButtonNewX->GetObject()) + "\"");
+       "a raw image on \"" + JumpButtonNewX->GetObject().Path() + "\"");
   switchCarImage_ = SwitchCarNewX->GetObject().GetComponent<RawImage>();
   need(static_cast<bool>(switchCarImage_),
-       "a raw image on \"" + ObjectPath(SwitchCarNewX->GetObject()) + "\"");
+       "a raw image on \"" + SwitchCarNewX->GetObject().Path() + "\"");
   need(Graphics->ChildCount() >= 2,
-       "two children (levels, loading indicator) on \"" + ObjectPath(*Graphics) + "\"");
+       "two children (levels, loading indicator) on \"" + Graphics->Path() + "\"");
   for (const Ref<Button>& level : {Graphics1, Graphics2, Graphics3}) {
     need(level->GetObject().GetComponent<RawImage>() != nullptr,
-         "a raw image on \"" + ObjectPath(level->GetObject()) + "\"");
+         "a raw image on \"" + level->GetObject().Path() + "\"");
   }
   for (const NarrowPlace& place : kNarrowButtons) {
     const Object& o = (this->*place.button)->GetObject();
-    need(o.GetComponent<Widget>() != nullptr, "a widget on \"" + ObjectPath(o) + "\"");
+    need(o.GetComponent<Widget>() != nullptr, "a widget on \"" + o.Path() + "\"");
   }
   need(CoinsText->GetObject().GetComponent<Widget>() != nullptr,
-       "a widget on \"" + ObjectPath(CoinsText->GetObject()) + "\"");
+       "a widget on \"" + CoinsText->GetObject().Path() + "\"");
   need(Helicopter->GetComponent<AudioSource>() != nullptr,
-       "an audio source on \"" + ObjectPath(*Helicopter) + "\"");
+       "an audio source on \"" + Helicopter->Path() + "\"");
   need(Helicopter->FindChild("HelicopterExitPosition") != nullptr,
-       "a child \"HelicopterExitPosition\" on \"" + ObjectPath(*Helicopter) + "\"");
+       "a child \"HelicopterExitPosition\" on \"" + Helicopter->Path() + "\"");
   const Object& playerCamera = PlayerCamera->GetObject();
   need(playerCamera.GetComponent<ChaseCamera>() != nullptr,
-       "a chase camera on \"" + ObjectPath(playerCamera) + "\"");
+       "a chase camera on \"" + playerCamera.Path() + "\"");
   need(playerCamera.GetComponent<AudioListener>() != nullptr,
-       "an audio listener on \"" + ObjectPath(playerCamera) + "\"");
+       "an audio listener on \"" + playerCamera.Path() + "\"");
   Object* heliCam = GetScene().Find("HelicopterCamera");
   HelicopterCamera = heliCam ? heliCam->GetComponent<Camera>() : nullptr;
   need(HelicopterCamera && heliCam->GetComponent<AudioListener>(),
        "an active object \"HelicopterCamera\" with a camera and an audio listener");
   if (missing.empty()) return true;
-  Rt().log.Error("GUIControls on \"" + ObjectPath(GetObject()) + "\": the scene lacks " + missing +
+  Rt().log.Error("GUIControls on \"" + GetObject().Path() + "\": the scene lacks " + missing +
                  "; the HUD is off");
   return false;
 }

@@ -18,7 +18,6 @@
 #include "game/missions/CompleteMissions.h"
 #include "game/player/CarEnterExit.h"
 #include "game/player/GUIControls.h"
-#include "game/player/ObjectPath.h"
 #include "game/vehicles/CarScript.h"
 #include "game/vehicles/HelicopterControls.h"
 #include "game/weapons/GunScript.h"
@@ -115,8 +114,7 @@ void GUIControls::OnSwitchCarClick() {
 
 void GUIControls::EnterCar(Object& car) {
   if (std::string missing = MissingCarPart(car); !missing.empty()) {
-    Rt().log.Error("car \"" + ObjectPath(car) + "\" lacks " + missing +
-                   "; the player cannot get in");
+    Rt().log.Error("car \"" + car.Path() + "\" lacks " + missing + "; the player cannot get in");
     return;
   }
   Player->SetActive(false);
@@ -154,8 +152,7 @@ void GUIControls::EnterCar(Object& car) {
 
 void GUIControls::LeaveCar(Object& car) {
   if (std::string missing = MissingCarPart(car); !missing.empty()) {
-    Rt().log.Error("car \"" + ObjectPath(car) + "\" lacks " + missing +
-                   "; the player cannot get out");
+    Rt().log.Error("car \"" + car.Path() + "\" lacks " + missing + "; the player cannot get out");
     return;
   }
   Player->SetActive(true);
