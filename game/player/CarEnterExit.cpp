@@ -35,7 +35,6 @@ void CarEnterExit::OnTriggerEnter(Collider& other) {
     Object* car = area.Parent();
     if (car && !(script && script->DidExplode)) {
       CurrentPlayer = car;
-      inCarArea_ = true;
       // A car the player walks up to stops spinning its wheels.
       if (car->Name() != "Cars" && !car->CompareTag("MissionCar")) {
         if (auto* wheels = car->GetComponentInChildren<RotateWheels>()) wheels->SetEnabled(false);
@@ -53,11 +52,12 @@ void CarEnterExit::OnTriggerEnter(Collider& other) {
   if (name == "BombZone") InBombZone = true;
 }
 
+// A car removed while the player stands in its entry area (a wreck, a car left
+// earlier) is left too: the engine reports leaving a removed collider's volume.
 void CarEnterExit::OnTriggerLeave(Collider& other) {
   const std::string& name = other.GetObject().Name();
   if (name == "EnterArea") {
     CurrentPlayer = nullptr;
-    inCarArea_ = false;
     ShowEnterExitButton = false;
   }
   if (name == "DangerZone") InDangerZone = false;
@@ -69,12 +69,6 @@ void CarEnterExit::OnTriggerLeave(Collider& other) {
 }
 
 void CarEnterExit::OnFrame() {
-  // A car removed while the player stands in its entry area (a wreck, a car left
-  // earlier) takes its button with it: its handle now reads empty.
-  if (inCarArea_ && !CurrentPlayer) {
-    inCarArea_ = false;
-    if (!HelicopterAreaEntered) ShowEnterExitButton = false;
-  }
   if (StartHelicopterText) {
     HelicopterTextTimer -= Rt().time.deltaTime;
     HelicopterText->SetEnabled(true);

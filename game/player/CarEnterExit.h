@@ -33,8 +33,6 @@ class CarEnterExit : public Component {
 
  private:
   Ref<Object> CurrentPlayer;  // the car whose entry area holds the player
-  // The player stands in a car's entry area: the button is offered for it.
-  bool inCarArea_ = false;
 };
 
 }  // namespace bt

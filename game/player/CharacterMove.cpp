@@ -23,7 +23,10 @@ void CharacterMove::OnSceneStart() {
   SetEnabled(false);
 }
 
-void CharacterMove::OnFrame() {
+// The motor takes its moves in the physics step, as the player's own control
+// gives them; a move given in the frame step would be undone by that control's
+// next one.
+void CharacterMove::OnPhysicsStep() {
   const Vec3 p = Cube->Position();
   if (!TestKeysOn(Rt().FindService<AppConfig>()) || !Rt().Service<Input>().GetKey(Key::N)) return;
   if (ThirdPersonCharacter* character = character_.Get())

@@ -19,7 +19,7 @@ class CharacterMove : public Component {
   void SetCharacter(ThirdPersonCharacter* character);
 
   void OnSceneStart() override;
-  void OnFrame() override;
+  void OnPhysicsStep() override;
 
  private:
   Ref<ThirdPersonCharacter> character_;
