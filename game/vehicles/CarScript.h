@@ -10,8 +10,10 @@ class CarScript : public Component {
  public:
   static constexpr const char* kTypeName = "CarScript";
 
-  bool DidExplode = false;  // the car has blown up
-  bool DroveCar = false;    // the player has driven this car and left it
+  bool DidExplode = false;       // the car has blown up
+  bool DroveCar = false;         // the player has driven this car and left it
+  bool StartDriveTimer = false;  // restart request from the car's waypoint driver
+  float DriveTimer = 0;          // seconds to the restart check
 
   // --- shared members ---
   // The player's position marker "PlayerPos", looked up by every car.

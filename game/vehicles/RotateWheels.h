@@ -4,7 +4,7 @@
 
 namespace bt {
 
-// Spins a car's four wheel models.
+// Spins a traffic car's four wheel models while its waypoint driver moves it.
 class RotateWheels : public Component {
  public:
   static constexpr const char* kTypeName = "RotateWheels";

@@ -149,6 +149,7 @@ TEST_F(Hud, TheMoneyLineShowsDollarsAndTheAmount) {
 
 TEST_F(Hud, MoneyIsLoadedFromTheStoreAtTheSceneStart) {
   Store().SetInt("TotalCoins", 4321);
+  Store().SetInt("DidPurchase", 1);  // not a fresh game: the saved stats keep the money read
   GUIControls::TotalCoins = 99;
   LoadScene("FreeRoam");
   EXPECT_EQ(Text("CoinsText"), "$4321");

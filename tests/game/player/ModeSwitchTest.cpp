@@ -43,6 +43,13 @@ constexpr Mode kFlying{"flying", false, false, true, true, false, false, true};
 // An open spot in the plaza, away from the player's start and the marker.
 constexpr Vec3 kPlazaSpot{-18, 0.1f, -90};
 
+// The component the city gave the object, or one added for the test.
+template <class T>
+T& On(Object& o) {
+  if (T* c = o.GetComponent<T>()) return *c;
+  return *o.AddComponent<T>();
+}
+
 class ModeSwitch : public CityFixture {
  protected:
   void ExpectMode(const Mode& m) {
@@ -62,14 +69,14 @@ class ModeSwitch : public CityFixture {
   // subsystems).
   Object& ParkInPlaza(Object& car) {
     car.SetPositionAndRotation(kPlazaSpot, Quat::Identity());
-    if (!car.GetComponent<CarScript>()) Add<CarScript>(car);
+    On<CarScript>(car);
     Frames(3);
     return car;
   }
   Object& TrafficCar() {
     Object& car = CurrentScene().Copy(Find("TrafficSedan/Car"), kPlazaSpot, Quat::Identity());
-    Add<SeekSteer>(car).Drive = true;
-    Add<RotateWheels>(*car.FindChild("Wheels"));
+    On<SeekSteer>(car).Drive = true;
+    On<RotateWheels>(*car.FindChild("Wheels"));
     return ParkInPlaza(car);
   }
   void StandAtDoor(Object& car) { StandAt(car.FindChild("CarExitPosition")->Position()); }
@@ -114,7 +121,7 @@ TEST_F(ModeSwitch, TheButtonMovesBetweenTheThreeModes) {
 TEST_F(ModeSwitch, GettingInHandsTheCarItsControllerCameraWheelsAndSound) {
   Object& car = Find("Mission1Car");
   Object& camera = Find("PlayerCamera");
-  auto& orbit = Add<CameraOrbit>(camera);
+  auto& orbit = On<CameraOrbit>(camera);
   StandAt("Mission1Car/CarExitPosition");
   EXPECT_EQ(camera.GetComponent<ChaseCamera>()->target.Get(), &car) << "set on walking up";
   PressEnterExit();
@@ -142,7 +149,7 @@ TEST_F(ModeSwitch, GettingInHandsTheCarItsControllerCameraWheelsAndSound) {
 TEST_F(ModeSwitch, GettingOutPutsThePlayerUprightAtTheDoorAndParksTheCar) {
   Object& car = ParkInPlaza(Find("AI/Cars"));
   Object& camera = Find("PlayerCamera");
-  auto& orbit = Add<CameraOrbit>(camera);
+  auto& orbit = On<CameraOrbit>(camera);
   auto& smoke = Add<ParticleEmitter>(CreateObject("Smoke"));
   StandAtDoor(car);
   PressEnterExit();
@@ -212,7 +219,7 @@ TEST_F(ModeSwitch, TagsTellWhoseCarItIs) {
       car = &TrafficCar();
     } else {
       car = &ParkInPlaza(Find(c.what == std::string("parked car") ? "AI/Cars" : "Mission1Car"));
-      Add<SeekSteer>(*car).Drive = true;
+      On<SeekSteer>(*car).Drive = true;
     }
     Object& collider = *car->FindChild("CarCollider");
     StandAtDoor(*car);
@@ -238,7 +245,7 @@ TEST_F(ModeSwitch, WalkingUpToATrafficCarStopsItsWheelsButNotAParkedCars) {
 
   LoadScene("FreeRoam");
   Object& parked = ParkInPlaza(Find("AI/Cars"));
-  RotateWheels& look = Add<RotateWheels>(*parked.FindChild("Wheels"));
+  RotateWheels& look = On<RotateWheels>(*parked.FindChild("Wheels"));
   StandAtDoor(parked);
   EXPECT_TRUE(look.Enabled());
 }
@@ -278,7 +285,7 @@ TEST_F(ModeSwitch, TheHelicopterIsBoardedOnlyOnceMissionSevenIsDone) {
   EXPECT_TRUE(CarEnterExit::StartHelicopterText) << "the locked message is raised";
 
   UnlockHelicopter(8);
-  auto& flight = Add<HelicopterControls>(Find("Helicopter"));
+  auto& flight = On<HelicopterControls>(Find("Helicopter"));
   flight.SetEnabled(false);
   StandAt(Find("Helicopter").Position() + Vec3{0, 0.1f, 3});
   PressEnterExit();

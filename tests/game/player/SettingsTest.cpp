@@ -180,8 +180,8 @@ TEST_F(Settings, TheCameraSensitivityGoesThroughTheStore) {
 }
 
 TEST_F(Settings, TheCameraButtonCyclesThreeDistancePresets) {
-  auto& orbit = Add<CameraOrbit>(Find("PlayerCamera"));
-  auto& heli = Add<HelicopterCameraNew>(Find("HelicopterCamera"));
+  auto& orbit = Get<CameraOrbit>("PlayerCamera");
+  auto& heli = Get<HelicopterCameraNew>("HelicopterCamera");
   auto& chase = Get<ChaseCamera>("PlayerCamera");
   EXPECT_EQ(GUIControls::CameraInt, 1);
   EXPECT_EQ(chase.distance, 6) << "the scene's distance until the first press";
@@ -208,8 +208,7 @@ TEST_F(Settings, TheCameraButtonCyclesThreeDistancePresets) {
 }
 
 TEST_F(Settings, TheWatchVideoPromptHoldsTheGameUntilAnswered) {
-  Add<AdsScript>(CreateObject("VideoAds"));
-  Frames(1);
+  ASSERT_TRUE(AdsScript::RewardedVideo) << "the city's video adverts";
   GUIControls::ShowWatchVideo = true;
   Frames(1);
   EXPECT_TRUE(Find("WatchVideo").ActiveSelf());
