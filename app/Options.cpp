@@ -41,6 +41,8 @@ std::string Usage() {
          "  --stats               print frame time, draw calls and triangles every second\n"
          "  --fullscreen          start full screen (F11 toggles)\n"
          "  --validate            check the scene files and exit\n"
+         "  --test-keys           let the keyboard's test keys work in the window (they\n"
+         "                        erase the store, add money...; always on headless)\n"
          "  --help                this text\n";
 }
 
@@ -81,6 +83,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--validate") {
       o.validateOnly = true;
+    } else if (a == "--test-keys") {
+      o.testKeys = true;
     } else if (a == "--script") {
       if (!value(o.script, "a file")) return fail(problem);
     } else if (a == "--data-dir") {

@@ -26,6 +26,8 @@ struct Options {
   bool stats = false;
   bool fullscreen = false;
   bool validateOnly = false;
+  // The keyboard's test keys in the window (always on headless and in scripts).
+  bool testKeys = false;
 };
 
 struct OptionsResult {
