@@ -48,7 +48,11 @@ void CarEnterExit::OnTriggerEnter(Collider& other) {
     HelicopterAreaEntered = true;
     ShowEnterExitButton = true;
   }
-  if (name == "DangerZone") InDangerZone = true;
+  if (name == "DangerZone") {
+    InDangerZone = true;
+    // Walking up to the bomb mission's car asks once for its hint (go nearer).
+    StartTextCountdown = true;
+  }
   if (name == "BombZone") InBombZone = true;
 }
 

@@ -21,6 +21,7 @@ TEST_F(CarAreas, TheDangerAndBombZonesAreTrackedApart) {
   StandAt(car + Vec3{0, 0.1f, 7});  // inside the danger zone only
   EXPECT_TRUE(CarEnterExit::InDangerZone);
   EXPECT_FALSE(CarEnterExit::InBombZone);
+  EXPECT_TRUE(CarEnterExit::StartTextCountdown) << "the bomb mission's hint is asked for";
   StandAt(car + Vec3{0, 0.1f, 3.6f});  // by the bumper: both
   EXPECT_TRUE(CarEnterExit::InDangerZone);
   EXPECT_TRUE(CarEnterExit::InBombZone);
