@@ -478,6 +478,8 @@ def player_camera():
         C("Camera", fieldOfView=60.0, nearClip=0.2, farClip=800.0, fogStart=150.0, fogEnd=600.0),
         C("AudioListener"),
         C("ChaseCamera", enabled=False, distance=6.0, height=2.5),
+        # Draws the screen pictures; the overhead camera sweep turns it off and on.
+        C("ScreenPictureLayer"),
     ], kids=[
         # What the weapons aim at: straight ahead of the camera.
         O("AimTarget", pos=(0, 0, 30)),
