@@ -87,18 +87,18 @@ TEST_F(StepOrder, LateJoinersTakeTheirPlaceByPriority) {
               ElementsAre("E.after", "A.after", "B.after", "L.after", "L2.after"));
 }
 
-TEST_F(StepOrder, EnabledGatesTheRunningStepsButNotCreationOrSceneStart) {
+TEST_F(StepOrder, EnabledGatesTheSceneStartAndTheRunningStepsButNotCreation) {
   Recorder* off = AddRecorder(scene, "off", log);
   off->SetEnabled(false);
   Frame();
   Frame();
-  EXPECT_THAT(log, ElementsAre("off.create", "off.start"));
+  EXPECT_THAT(log, ElementsAre("off.create"));
   EXPECT_FALSE(off->IsActiveAndEnabled());
 
   off->SetEnabled(true);
   log.clear();
   Frame();
-  EXPECT_THAT(log, ElementsAre("off.physics", "off.frame", "off.ik", "off.after"));
+  EXPECT_THAT(log, ElementsAre("off.start", "off.physics", "off.frame", "off.ik", "off.after"));
 
   // Switched off by an earlier component in the same step: skipped at once.
   log.clear();

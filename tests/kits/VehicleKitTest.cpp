@@ -145,6 +145,21 @@ TEST_F(VehicleKitTest, DisabledControllerLetsGo) {
   EXPECT_LT(Speed(), speed) << "coasts, no longer driven";
 }
 
+// A parked car: its controller is off from the start, so it never had its scene
+// start, yet it still tells how fast the car rolls and does not drive it.
+TEST_F(VehicleKitTest, ControllerNeverEnabledReadsSpeedAndDoesNotDrive) {
+  Object& parked = BuildArcadeCar(*scene, "Parked", {10, 0, 0});
+  auto* idle = parked.GetComponent<CarController>();
+  idle->SetEnabled(false);
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(0.5f);
+  for (WheelCollider* w : parked.GetComponentsInChildren<WheelCollider>())
+    EXPECT_EQ(w->motorTorque, 0);
+  parked.GetComponent<RigidBody>()->SetVelocity(parked.Forward() * 4);
+  Frames(1);
+  EXPECT_GT(idle->Speed(), 3);
+}
+
 TEST_F(VehicleKitTest, ChaseCameraHangsBehindAndSwingsRound) {
   Object& cam = scene->CreateObject("PlayerCamera");
   cam.SetPosition({20, 10, 20});  // somewhere else entirely at first

@@ -27,7 +27,7 @@ struct Recorder : Component {
     heard.push_back("leave " + other.GetObject().Name());
   }
   void OnCollision(const Collision& c) override {
-    heard.push_back("hit " + c.object->Name());
+    heard.push_back("hit " + c.colliderObject->Name());
     collisions.push_back(c);
   }
   int Count(const std::string& what) const {

@@ -39,7 +39,8 @@ void CarController::FindWheels() {
 }
 
 float CarController::Speed() const {
-  RigidBody* body = body_.Get();
+  // A parked car's controller, never enabled, has not looked for its body yet.
+  RigidBody* body = body_ ? body_.Get() : GetObject().GetComponentInParent<RigidBody>();
   return body ? Dot(body->Velocity(), GetObject().Forward()) : 0;
 }
 
