@@ -37,10 +37,15 @@ std::string SceneFilePath(const std::string& contentDir, const std::string& scen
 }
 
 bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
+  std::string dataDir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
+  return SetUpGame(rt, config, MakeSqliteStore(dataDir, rt.log), error);
+}
+
+bool SetUpGame(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> store,
+               std::string* error) {
   rt.random.Seed(config.seed);
 
-  std::string dataDir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
-  Prefs& prefs = rt.Provide(std::make_unique<Prefs>(rt.log, MakeSqliteStore(dataDir, rt.log)));
+  Prefs& prefs = rt.Provide(std::make_unique<Prefs>(rt.log, std::move(store)));
   rt.AddHook(Phase::EndFrame, [&prefs](Runtime&) { prefs.CommitFrame(); });
 
   rt.Provide(std::make_unique<AppConfig>());

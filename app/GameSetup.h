@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace bt {
 
 class Runtime;
+class StoreBackend;
 
 struct GameConfig {
   std::string dataDir;     // empty: the player's data directory
@@ -20,6 +22,10 @@ struct GameConfig {
 // and sets the scene list and loader. False with a message when something the game
 // cannot start without is missing.
 bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error);
+// The same with the saved game kept by `store` instead of the SQLite file in
+// config.dataDir (the game tests keep it in memory); null keeps it in memory only.
+bool SetUpGame(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> store,
+               std::string* error);
 
 // The scene files of the game, in build order (index = scene index).
 const char* const* SceneNames(int* count);

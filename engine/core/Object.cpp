@@ -28,6 +28,12 @@ void Object::SetName(std::string name) {
   scene_->Index(*this);
 }
 
+std::string Object::Path() const {
+  std::string path = name_;
+  for (const Object* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  return path;
+}
+
 void Object::SetTag(std::string tag) {
   if (tag == tag_) return;
   scene_->UnindexTag(*this);

@@ -112,6 +112,14 @@ TEST_F(Activation, PathsReachRepeatedChildrenFromAUniqueName) {
   EXPECT_TRUE(ambiguous);
   EXPECT_EQ(scene.FindPath("EnterArea/Light", &ambiguous), nullptr);
   EXPECT_TRUE(ambiguous);
+
+  // Messages name an object by its path from the root, which follows reparenting.
+  EXPECT_EQ(deep.Path(), "Mission1Car/EnterArea/Light");
+  EXPECT_EQ(car2.Path(), "Mission2Car");
+  area1.SetParent(&car2);
+  EXPECT_EQ(deep.Path(), "Mission2Car/EnterArea/Light");
+  area1.SetParent(nullptr);
+  EXPECT_EQ(deep.Path(), "EnterArea/Light");
 }
 
 TEST_F(Activation, ComponentOnInactiveObjectStartsWhenFirstActivated) {

@@ -87,6 +87,31 @@ TEST_F(StepOrder, LateJoinersTakeTheirPlaceByPriority) {
               ElementsAre("E.after", "A.after", "B.after", "L.after", "L2.after"));
 }
 
+// Newcomers that join together, in the opposite order to their priorities, and
+// an object from the load that is switched on only now: each step list sorts them
+// in by priority, then scene order, among the components already running.
+TEST_F(StepOrder, LateJoinersInAnyOrderAreSortedInByPriority) {
+  AddRecorder(scene, "A", log);
+  AddRecorder<Late>(scene, "L", log);
+  Recorder* sleeper = AddRecorder(scene, "S", log);
+  sleeper->GetObject().SetActive(false);
+  Frame();
+  AddRecorder<Late>(scene, "L2", log);
+  AddRecorder(scene, "B", log);
+  AddRecorder<Early>(scene, "E", log);
+  sleeper->GetObject().SetActive(true);
+  log.clear();
+  Frame();
+  EXPECT_THAT(Only(log, "start"), ElementsAre("E.start", "S.start", "B.start", "L2.start"));
+  const EventLog order{"E", "A", "S", "B", "L", "L2"};
+  for (const char* step : {"physics", "frame", "ik", "after"}) {
+    SCOPED_TRACE(step);
+    EventLog expected;
+    for (const std::string& label : order) expected.push_back(label + "." + step);
+    EXPECT_EQ(Only(log, step), expected);
+  }
+}
+
 TEST_F(StepOrder, EnabledGatesTheSceneStartAndTheRunningStepsButNotCreation) {
   Recorder* off = AddRecorder(scene, "off", log);
   off->SetEnabled(false);

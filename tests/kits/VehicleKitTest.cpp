@@ -192,7 +192,7 @@ TEST_F(VehicleKitTest, DrivesThroughAFinishTrigger) {
   Object& finish = Trigger("Finish", {0, 1, 40}, {8, 2, 2});
   In().SetAxisOverride("Vertical", 1);
   Seconds(8);
-  auto* log = finish.GetComponent<TriggerLog>();
+  auto* log = finish.GetComponent<Recorder>();
   EXPECT_EQ(log->heard, (std::vector<std::string>{"enter CarCollider", "leave CarCollider"}));
   EXPECT_GT(car->Position().z, 45);
 }
