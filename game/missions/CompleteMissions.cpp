@@ -65,13 +65,6 @@ const MissionStart kMissionStarts[10] = {
      {}},
 };
 
-// "PlayerCamera/Arrow": how messages name an object.
-std::string PathOf(const Object& o) {
-  std::string path = o.Name();
-  for (const Object* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-  return path;
-}
-
 void SetLabelShown(const Ref<Label>& label, bool shown) {
   if (label) label->SetEnabled(shown);
 }
@@ -96,7 +89,7 @@ void CompleteMissions::ShowMarker(bool shown) {
 bool CompleteMissions::LookUp(const char* name, Ref<Object>& into) {
   into = GetScene().Find(name);
   if (into) return true;
-  Rt().log.Error("CompleteMissions on \"" + PathOf(GetObject()) + "\": no active object named \"" +
+  Rt().log.Error("CompleteMissions on \"" + GetObject().Path() + "\": no active object named \"" +
                  name + "\" in the scene; the missions are switched off");
   SetEnabled(false);
   return false;

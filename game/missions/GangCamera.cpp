@@ -29,7 +29,7 @@ float Axis(Vec3 v, int i) {
 void GangCamera::OnSceneStart() {
   MainCamera = Camera::Main(GetScene());
   if (!MainCamera) {
-    Rt().log.Error("GangCamera on \"" + GetObject().Name() +
+    Rt().log.Error("GangCamera on \"" + GetObject().Path() +
                    "\": the scene has no main camera; the overhead sweep is switched off");
     SetEnabled(false);
     return;
