@@ -36,6 +36,10 @@ std::string SceneFilePath(const std::string& contentDir, const std::string& scen
   return contentDir + "/scenes/" + sceneName + ".json";
 }
 
+SceneLoadResult CheckSceneFile(const std::string& contentDir, const std::string& sceneName) {
+  return ValidateSceneFile(SceneFilePath(contentDir, sceneName), sceneName);
+}
+
 bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
   std::string dataDir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
   return SetUpGame(rt, config, MakeSqliteStore(dataDir, rt.log), error);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/scenefile/SceneFile.h"
+
 namespace bt {
 
 class Runtime;
@@ -30,6 +32,8 @@ bool SetUpGame(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBacke
 // The scene files of the game, in build order (index = scene index).
 const char* const* SceneNames(int* count);
 std::string SceneFilePath(const std::string& contentDir, const std::string& sceneName);
+// Checks a scene's file exactly as loading it does (--validate).
+SceneLoadResult CheckSceneFile(const std::string& contentDir, const std::string& sceneName);
 std::string DefaultContentDir();
 
 }  // namespace bt

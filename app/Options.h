@@ -6,6 +6,10 @@
 
 namespace bt {
 
+// The longest run the command line (--frames) or a script (`frames`, `seconds`) may
+// ask for: about 19 days of game time at 60 frames a second.
+inline constexpr int kMaxFrames = 100000000;
+
 // What the command line asked for.
 struct Options {
   bool headless = false;

@@ -195,14 +195,27 @@ TRAFFIC = [("Sedan", "CarBlue"), ("Taxi", "Taxi"), ("Van", "CarWhite"), ("Pickup
            ("Hatch", "CarYellow"), ("Sports", "CarGreen"), ("SUV", "CarBlack")]
 
 
+# A traffic car stops for what is in its entry area. Reaching this far ahead of
+# the bumper and hardly behind it, a car that catches up stops for the one in
+# front without stopping that one too, and a car crossing in front of another,
+# which it reaches only with its narrower sides, drives on and frees the way.
+TRAFFIC_LOOK_AHEAD = 2.5   # metres ahead of the front bumper
+TRAFFIC_LOOK_BEHIND = 0.2  # metres behind the rear bumper
+
+
 def traffic_spawner():
     """The spawner's seven templates, each named "Car" (copies are "Car(Clone)"),
     each below a slot object so a scene reference can tell them apart."""
     slots = []
     for style, paint in TRAFFIC:
-        slots.append(O(f"Traffic{style}", kids=[
-            car("Car", style, (0, 0, 0), 0, tag="AICars", layer="AIVehicle", template=True, paint=paint),
-        ]))
+        template = car("Car", style, (0, 0, 0), 0, tag="AICars", layer="AIVehicle", template=True, paint=paint)
+        area = next(k for k in template["children"] if k["name"] == "EnterArea")
+        trigger = area["components"][0]
+        width, height, length = trigger["size"]
+        body_length = vehicles.STYLES[style]["l"]
+        trigger["size"] = vec(width, height, body_length + TRAFFIC_LOOK_AHEAD + TRAFFIC_LOOK_BEHIND)
+        area["position"] = vec(0, area["position"][1], (TRAFFIC_LOOK_AHEAD - TRAFFIC_LOOK_BEHIND) / 2)
+        slots.append(O(f"Traffic{style}", kids=[template]))
     return O("TrafficSpawner", kids=slots)
 
 
@@ -473,8 +486,10 @@ def player():
 
 
 def player_camera():
+    """The player's camera, and beside it the auxiliary camera rigs, each on an
+    inactive object of its own: a scene that wants one sets that rig active."""
     px, py, pz = PLAYER_START
-    return O("PlayerCamera", pos=(px - 2.6, py + 2.0, pz), rot=(12, 90, 0), tag="MainCamera", comps=[
+    main = O("PlayerCamera", pos=(px - 2.6, py + 2.0, pz), rot=(12, 90, 0), tag="MainCamera", comps=[
         C("Camera", fieldOfView=60.0, nearClip=0.2, farClip=800.0, fogStart=150.0, fogEnd=600.0),
         C("AudioListener"),
         C("ChaseCamera", enabled=False, distance=6.0, height=2.5),
@@ -490,6 +505,26 @@ def player_camera():
             O("Head", pos=(0, -0.2, 0.05), rot=(90, 0, 0), scale=(0.07, 0.07, 0.07), comps=[mesh("Cone", "ArrowYellow", shadows=False)]),
         ]),
     ])
+    # A chosen rig draws over the player's view (depth 1).
+    def rig(name, pos, rot, **camera):
+        settings = dict(depth=1.0, nearClip=0.2, farClip=800.0, fieldOfView=60.0)
+        settings.update(camera)
+        return O(name, pos=pos, rot=rot, active=False, comps=[C("Camera", **settings)])
+    hu, hv = HELI_PAD
+    rigs = O("CameraRigs", kids=[
+        # The helicopter's chase-and-orbit camera.
+        rig("HelicopterOrbitRig", W(hu - 12, 7.5, hv), (18, 90, 0)),
+        # Turns the tank with horizontal drags, from behind it.
+        rig("CameraRotateRig", W(40, 4.5, 1.5), (20, 0, 0)),
+        # Orbits round the player while a finger drags.
+        rig("CameraScriptRig", (px - 6, py + 3, pz), (20, 90, 0)),
+        # Hangs behind and above the player.
+        rig("SmoothCameraRig", (px - 3, py + 3, pz), (30, 90, 0)),
+        # A top view of the city: one finger pans, two turn and zoom.
+        rig("TouchCameraRig", (0, 200, 0), (90, 0, 0), orthographic=True, orthographicSize=80.0,
+            farClip=400.0),
+    ])
+    return [main, rigs]
 
 
 HELI_PAD = (40, 0)
@@ -560,7 +595,7 @@ def free_roam():
         O("Pedestrians", kids=peds),
         O("TurnMarkers", kids=turns),
         player(),
-        player_camera(),
+        *player_camera(),
         O("GangCamera"),
         O("Ads"),
     ] + templates() + [hud.hud()]
@@ -594,7 +629,9 @@ def start_screen():
         O("Title", comps=[widget("top", (0, 110), (900, 120)), label("BLOCKTOWN", 96, Y, "MiddleCenter")]),
         O("Subtitle", comps=[widget("top", (0, 190), (900, 40)), label("A city to roam, drive and fly", 28, W_)]),
         # Play and reset are pictures the start screen tests the pointer against.
-        O("PlayButton", comps=[widget("center", (0, 60), (300, 110)), C("ScreenPicture", texture="Play")]),
+        # A tap on Play loads the city even while the reset confirmation is open,
+        # so Play stays clear of the confirmation's buttons.
+        O("PlayButton", comps=[widget("center", (0, -10), (300, 110)), C("ScreenPicture", texture="Play")]),
         O("ResetStats", comps=[widget("bottom-left", (130, -60), (200, 60)), C("ScreenPicture", texture="Reset")]),
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),

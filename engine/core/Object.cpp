@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 
 namespace bt {
@@ -42,7 +43,7 @@ void Object::SetTag(std::string tag) {
 }
 
 void Object::SetLayer(int layer) {
-  assert(layer >= 0 && layer < 32);
+  assert(layer >= 0 && layer < Layers::kCount);
   layer_ = layer;
 }
 

@@ -5,10 +5,48 @@
 
 namespace bt {
 
-// Spawns traffic cars out of the player's sight and gives them a waypoint route.
+// Spawns traffic cars out of the player's sight at a steady pace, up to a cap,
+// and gives each its waypoint route.
 class CarSpawnScript : public Component {
  public:
   static constexpr const char* kTypeName = "CarSpawnScript";
+
+  // The seven car templates; each carries a SeekSteer.
+  Ref<Object> Car1;
+  Ref<Object> Car2;
+  Ref<Object> Car3;
+  Ref<Object> Car4;
+  Ref<Object> Car5;
+  Ref<Object> Car6;
+  Ref<Object> Car7;
+  Ref<Object> SpawnPoint;  // the spawn point of the last draw, or none
+  // The four spawn points (position and facing) and their routes.
+  Ref<Object> SpawnPos1;
+  Ref<Object> SpawnPos2;
+  Ref<Object> SpawnPos3;
+  Ref<Object> SpawnPos4;
+  Ref<Object> Waypoints1;
+  Ref<Object> Waypoints2;
+  Ref<Object> Waypoints3;
+  Ref<Object> Waypoints4;
+  int StartWayPonint = 0;  // the chosen spawn point's first waypoint, in its route's order
+  float SpawnTimer = 0;    // seconds until the next spawn is due
+
+  // Draws at most this many times again while the drawn point is in the
+  // player's view; then no car comes this time.
+  static constexpr int kMaxRedraws = 8;
+
+  void OnSceneStart() override;
+  void OnFrame() override;
+
+  // Draws a spawn point and, if one was found, puts a car there; true if a car was made.
+  bool SpawnRandomCar();
+  // Sets SpawnPoint and StartWayPonint, or leaves SpawnPoint empty.
+  void GetRandomSpawnPoint();
+  // One of the seven templates.
+  Object* GetRandomCar();
+  // The route whose first waypoint has this index (any other index: Waypoints4).
+  Object* GetWayPointsObject(int startWaypoint) const;
 
   // --- shared members ---
   static inline Ref<Object> Player;     // "PlayerTransform", looked up at scene start

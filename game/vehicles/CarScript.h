@@ -10,6 +10,9 @@ class CarScript : public Component {
  public:
   static constexpr const char* kTypeName = "CarScript";
 
+  bool StartDriveTimer = false;  // restart request from the car's waypoint driver
+  float DriveTimer = 0;          // seconds to the restart check
+
   // --- shared members ---
   // The player's position marker "PlayerPos", looked up by every car.
   static inline Ref<Object> Player;

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentType.h"
 #include "game/vehicles/CarScript.h"
 #include "game/vehicles/HelicopterControls.h"
+#include "game/vehicles/RotateWheels.h"
 
 namespace bt {
 
@@ -16,6 +17,8 @@ void RegisterGameVehicleComponents() {
   BT_STATIC(HelicopterControls, rotor_Velocity);
   BT_STATIC(HelicopterControls, FiredMissles);
   BT_STATIC(HelicopterControls, ControlBools);
+
+  reg.Register<RotateWheels>();
 }
 
 }  // namespace bt

@@ -27,22 +27,25 @@ TEST(Layers, NamesGetTheNextFreeNumber) {
 }
 
 TEST(Layers, AFullTableRefusesNewNames) {
-  int first = Layers::Index("Layer0");
-  ASSERT_GT(first, 0);
-  std::set<int> numbers{first};
-  int named = 1;
-  for (int i = 1; i < 40; ++i) {
-    int n = Layers::Index("Layer" + std::to_string(i));
-    if (n < 0) break;
+  // Exactly as many new names fit as there are free numbers (32 in all); the next is
+  // refused and changes nothing.
+  int free = 0;
+  for (int i = 0; i < 32; ++i) free += Layers::Name(i).empty() ? 1 : 0;
+  ASSERT_GT(free, 0);
+  std::set<int> numbers;
+  for (int i = 0; i < free; ++i) {
+    const int n = Layers::Index("Layer" + std::to_string(i));
+    EXPECT_TRUE(n > 0 && n < 32) << "Layer" << i << " got " << n;
     numbers.insert(n);
-    ++named;
   }
-  EXPECT_EQ(static_cast<int>(numbers.size()), named);  // every name its own number
+  EXPECT_EQ(static_cast<int>(numbers.size()), free);  // every name its own number
   for (int i = 0; i < 32; ++i) EXPECT_FALSE(Layers::Name(i).empty()) << i;
   EXPECT_EQ(Layers::Index("OneTooMany"), -1);
   EXPECT_EQ(Layers::Find("OneTooMany"), -1);
   EXPECT_EQ(Layers::Mask({"OneTooMany"}), 0u);
+  const int first = Layers::Find("Layer0");
   EXPECT_EQ(Layers::Mask({"Layer0", "OneTooMany"}), 1u << first);
+  EXPECT_EQ(Layers::Find("Layer" + std::to_string(free - 1)), *numbers.rbegin());
 }
 
 }  // namespace

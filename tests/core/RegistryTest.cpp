@@ -192,7 +192,8 @@ TEST(Registration, NamesComeFromTheMembersAndDuplicatesAreProblems) {
 
   std::vector<std::string> problems = RegistrationProblems();
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_THAT(problems[0], ::testing::HasSubstr("Radio: field \"Volume\" is registered twice (entries 1 and 5)"));
+  EXPECT_THAT(problems[0], ::testing::HasSubstr(
+                               "Radio: field \"Volume\" is registered twice (entries 1 and 5)"));
 }
 
 }  // namespace

@@ -56,6 +56,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -178,7 +179,7 @@ class TestGame {
   bool ListenerPaused();
 
   // --- Log ---
-  const std::vector<std::string>& LogLines() const { return rt_.log.Lines(); }
+  const std::deque<std::string>& LogLines() const { return rt_.log.Lines(); }
   int LogCount(const std::string& text) const { return rt_.log.Count(text); }
 
  private:

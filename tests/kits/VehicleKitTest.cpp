@@ -134,6 +134,45 @@ TEST_F(VehicleKitTest, HardTurnAtSpeedLeavesSkidMarksAndSound) {
   for (SkidMarks* s : Skids()) EXPECT_EQ(s->SkidVolume(), 0);
 }
 
+TEST_F(VehicleKitTest, HandbrakeLocksTheRearWheelsAndCutsTheirDrive) {
+  // The on-screen button and the keyboard's Space, each with the throttle held.
+  for (bool keyboard : {false, true}) {
+    SCOPED_TRACE(keyboard ? "Space" : "on-screen Handbrake");
+    auto drive = [&](bool handbrake) {
+      if (keyboard) {
+        In().SetAxisOverride("Vertical", 1);
+        In().PushKey(Key::Space, handbrake);
+      } else {
+        Virtual().SetAxis("Vertical", 1);
+        handbrake ? Virtual().Press("Handbrake") : Virtual().Release("Handbrake");
+      }
+      Frames(2);
+    };
+    drive(false);
+    drive(true);
+    int rear = 0;
+    for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>()) {
+      const bool front = car->InverseTransformPoint(w->GetObject().Position()).z > 0;
+      SCOPED_TRACE(w->GetObject().Name());
+      if (front) {
+        EXPECT_GT(w->motorTorque, 0) << "the front wheels still pull";
+        EXPECT_LT(w->brakeTorque, controller->maxBrakeTorque);
+      } else {
+        ++rear;
+        EXPECT_EQ(w->motorTorque, 0);
+        EXPECT_GE(w->brakeTorque, 2 * controller->maxBrakeTorque);
+      }
+    }
+    EXPECT_EQ(rear, 2);
+    drive(false);
+    for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>()) {
+      EXPECT_GT(w->motorTorque, 0) << "released, all four pull again";
+    }
+    In().SetAxisOverride("Vertical", 0);
+    Virtual().SetAxis("Vertical", 0);
+  }
+}
+
 TEST_F(VehicleKitTest, DisabledControllerLetsGo) {
   In().SetAxisOverride("Vertical", 1);
   Seconds(2);
