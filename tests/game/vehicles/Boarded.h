@@ -1,37 +1,37 @@
 #pragma once
 
 #include "engine/physics/RigidBody.h"
-#include "engine/ui/RawImage.h"
+#include "game/player/CarEnterExit.h"
 #include "game/player/GUIControls.h"
 #include "game/vehicles/HelicopterControls.h"
 #include "tests/game/GameFixture.h"
 
 namespace bt::test {
 
-// The city with the player in the helicopter, boarded the way the mode switch
-// does it: the helicopter shown, its controls switched on (their scene start
-// comes then), its buttons on screen and the on-foot ones off (the jump
-// button's look hidden, as the HUD does off foot), the player flying. Settled
-// on the pad.
+// The city after mission 7 (the helicopter stands on its pad), the player
+// walked up to the helicopter and boarded it with the enter/exit button, as a
+// player does. Settled on the pad.
 struct Boarded : GameFixture {
   Object* heli = nullptr;
   HelicopterControls* controls = nullptr;
 
   Boarded() {
+    Store().SetInt("CurrentMissionInt", 8);
     LoadScene("FreeRoam");
-    // The locked look on the pad makes way for the helicopter itself.
-    Find("HelicopterPad/Helicopter1").SetActive(false);
     heli = &Find("Helicopter");
-    heli->SetActive(true);
-    Find("HelicopterControls").SetActive(true);
-    Find("PlayerControls").SetActive(false);
-    Get<RawImage>("JumpButtonNewX").SetEnabled(false);
     controls = &Get<HelicopterControls>("Helicopter");
-    controls->SetEnabled(true);
-    GUIControls::FlyingHelicopter = true;
-    GUIControls::PlayerOnly = false;
+    WalkUp();
+    Board();
     Seconds(0.5f);
   }
+  // Into the helicopter area, on foot.
+  void WalkUp() {
+    Find("PlayerTransform").SetPosition(heli->Position() + Vec3{0, 0.1f, 3});
+    Frames(3);
+  }
+  // The enter/exit button: boards, or gets out when flying.
+  void Board() { Tap("SwitchCarNewX"); }
+
   float Height() const { return heli->Position().y; }
   Vec3 Velocity() { return heli->GetComponent<RigidBody>()->Velocity(); }
   float Tilt() const { return Angle(heli->Up(), Vec3::Up()); }

@@ -52,23 +52,23 @@ TEST_F(GameFixture, ATrafficWreckGoesAndLeavesTheCount) {
   EXPECT_EQ(CarSpawnScript::TotalCars, Count("Car(Clone)"));
 }
 
-// The mission car taken over as the mode switch does for driving: its wheels
-// on, the box it rested on off, its controller on.
+// The police car, driven: the player walks to its door and gets in.
 TEST_F(GameFixture, ADrivenCarsTyresSquealWithTheirSkidMarks) {
   LoadScene("FreeRoam");
-  Object& car = Find("Mission1Car");
-  car.FindChild("Wheel Colliders")->GetComponent<BoxCollider>()->SetEnabled(false);
-  for (WheelCollider* w : car.GetComponentsInChildren<WheelCollider>()) {
-    w->SetEnabled(true);
-    w->GetObject().GetComponent<SkidMarks>()->SetEnabled(true);
-  }
-  car.GetComponent<CarController>()->SetEnabled(true);
+  Object& car = Find("CopCar");
+  Find("PlayerTransform").SetPosition(Find("CopCar/CarExitPosition").Position());
+  Frames(3);
+  Tap("SwitchCarNewX");
+  ASSERT_TRUE(car.GetComponent<CarController>()->Enabled());
   AudioSource& squeal = *car.FindChild("skidSound")->GetComponent<AudioSource>();
+  // On the street that runs east into the open stunt field.
+  car.SetPositionAndRotation({46, 0.15f, -105}, Quat::Euler(0, 90, 0));
   Seconds(0.5f);
-  // Out of the car park onto the street, turning hard with the handbrake.
   SetAxis("Vertical", 1);
-  Seconds(2);
+  Seconds(4);
+  ASSERT_GT(car.GetComponent<CarController>()->Speed(), 10);
   EXPECT_EQ(squeal.volume, 0) << "no squeal driving straight";
+  // A hard turn with the handbrake.
   KeyDown(Key::Space);
   SetAxis("Horizontal", 1);
   float loudest = 0;

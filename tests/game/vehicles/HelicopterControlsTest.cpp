@@ -292,14 +292,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelicopterControlsTest, AContactWhileParkedSoundsWhenBoardedAgain) {
-  controls->SetEnabled(false);  // the player got out
+  Board();  // out again: the controls are off
+  ASSERT_FALSE(controls->Enabled());
+  ASSERT_FALSE(GUIControls::FlyingHelicopter);
   const int landings = PlayCount("Landing");
   heli->SetPosition(heli->Position() + Vec3{0, 0.5f, 0});
   Seconds(1);
   EXPECT_EQ(PlayCount("Landing"), landings) << "off: the sound waits";
-  controls->SetEnabled(true);
-  Frames(1);
-  EXPECT_EQ(PlayCount("Landing"), landings + 1);
+  Board();  // the player still stands in the helicopter area
+  ASSERT_TRUE(controls->Enabled());
+  EXPECT_EQ(PlayCount("Landing"), landings + 1) << "played in the first frame it is on";
 }
 
 TEST_F(GameFixture, AButtonWithAnotherNameSaysSo) {

@@ -113,15 +113,15 @@ TEST_F(HelicopterFlight, MissilesFlyToTheAimPointAndBlowUpTheCarThere) {
   HelicopterControls::rotor_Velocity = Hover();
   HelicopterControls::ControlBools[1] = true;
   Frames(2);
-  // The mission car waits in the air where the missiles are aimed, held there.
-  Object& car = Find("Mission1Car");
+  // The police car waits in the air where the missiles are aimed, held there.
+  Object& car = Find("CopCar");
   Ref<Object> alive(&car);
   car.GetComponent<RigidBody>()->isKinematic = true;
   const Vec3 aim = Find("HelicopterAimTarget").Position();
   const Vec3 shell = car.FindChild("CarCollider")->LocalPosition();
   car.SetPosition(aim - shell);
   Frames(2);
-  auto& script = Get<CarScript>("Mission1Car");
+  auto& script = Get<CarScript>("CopCar");
   ASSERT_EQ(script.CarTotals, 100);
   Tap("HelicopterFire");
   Seconds(0.35f);
