@@ -10,6 +10,7 @@ class CarScript : public Component {
  public:
   static constexpr const char* kTypeName = "CarScript";
 
+  float CarTotals = 100;         // health; bullets and missiles lower it, 0 or below explodes
   bool StartDriveTimer = false;  // restart request from the car's waypoint driver
   float DriveTimer = 0;          // seconds to the restart check
 

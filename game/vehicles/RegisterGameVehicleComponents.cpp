@@ -10,7 +10,7 @@ namespace bt {
 void RegisterGameVehicleComponents() {
   ComponentRegistry& reg = ComponentRegistry::Instance();
 
-  reg.Register<CarScript>();
+  reg.Register<CarScript>({BT_FIELD(CarScript, CarTotals)});
   BT_STATIC(CarScript, Player);
 
   reg.Register<HelicopterControls>();
