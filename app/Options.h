@@ -26,6 +26,9 @@ struct Options {
   bool stats = false;
   bool fullscreen = false;
   bool validateOnly = false;
+  // Over the configuration file's values; empty: not given.
+  std::string adsGameId;
+  std::string privacyPolicyUrl;
 };
 
 struct OptionsResult {

@@ -1,5 +1,6 @@
 #include "game/weapons/GunScript.h"
 
+#include <climits>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -146,13 +147,16 @@ void GunScript::OnFrame() {
 
   UpdateAmmoText();
 
-  // Reloading is instant; a surplus above one clip folds into a spare clip per frame.
+  // Reloading is instant; a surplus above one clip folds into a spare clip per
+  // frame, unless the spare clips are at the int limit (a stored count the game
+  // never writes): then the cartridges stay in the clip rather than the count
+  // wrapping round to below zero.
   for (const WeaponRow& w : kWeapons) {
     if (*w.ammo < 1 && *w.clips > 0) {
       *w.ammo = w.clipSize;
       --*w.clips;
     }
-    if (*w.ammo > w.clipSize) {
+    if (*w.ammo > w.clipSize && *w.clips < INT_MAX) {
       *w.ammo -= w.clipSize;
       ++*w.clips;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -154,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Refilled and not over a clip: the surplus step leaves it.
                       Clip{"M4NegativeWithSpare", &GunScript::StartM4, &GunScript::M4AmmoCount,
                            &GunScript::M4ClipCount, -3, 1, 30, 0},
+                      // Spare clips at the int limit take no more: the surplus stays in the clip.
+                      Clip{"AKAtTheLimit", &GunScript::StartAK, &GunScript::AKAmmoCount,
+                           &GunScript::AKClipCount, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
                       // One clip a frame: 75 takes two frames to become 15 and two more clips.
                       Clip{"AK75Of0", &GunScript::StartAK, &GunScript::AKAmmoCount,
                            &GunScript::AKClipCount, 75, 0, 45, 1}),
