@@ -177,5 +177,35 @@ TEST_F(CollisionTest, FastBodiesRemovedAtTheirContactLeaveNothingBehind) {
   EXPECT_EQ(World().TrackedPairs(), 0u);
 }
 
+// Removes its object at its first contact, as a fired bullet does.
+struct GoneOnHit : Component {
+  static constexpr const char* kTypeName = "GoneOnHit";
+  void OnCollision(const Collision&) override { GetScene().Remove(GetObject()); }
+};
+
+// Bullet keeps the contacts it predicted for a fast body until the next step
+// begins, and then reads both bodies again: a body removed at its hit, or the
+// wall it was about to hit, must take those contacts with it.
+TEST_F(CollisionTest, AFastBodyRemovedAtItsHitLeavesNoPredictedContactBehind) {
+  for (int round = 0; round < 2; ++round) {
+    Object& wall = StaticBox("Wall", {0, 1, 10}, {4, 4, 0.2f});
+    Object& bullet = BodyBox("RealBullet(Clone)", {0, 1, 0}, {0.12f, 0.12f, 0.9f}, 0.5f);
+    auto& rb = *bullet.GetComponent<RigidBody>();
+    rb.useGravity = false;
+    rb.SetVelocity({0, 0, 120});
+    if (round == 0) {
+      bullet.AddComponent<GoneOnHit>();
+    } else {
+      wall.AddComponent<GoneOnHit>();
+    }
+    Seconds(0.5f);
+    EXPECT_EQ(scene->FindAll(round == 0 ? "RealBullet(Clone)" : "Wall").size(), 0u) << round;
+    Seconds(0.5f);
+    for (Object* o : scene->FindAll("RealBullet(Clone)")) scene->Remove(*o);
+    for (Object* o : scene->FindAll("Wall")) scene->Remove(*o);
+    Frames(2);
+  }
+}
+
 }  // namespace
 }  // namespace bt
