@@ -346,6 +346,18 @@ TEST_F(ModeSwitch, ARemovedCarIsNoCurrentCar) {
   ExpectMode(kOnFoot);
 }
 
+// A car the scene left without a part the switch needs is not switched at all.
+TEST_F(ModeSwitch, ACarLackingAPartIsRefusedWithAMessage) {
+  Object& car = ParkInPlaza(Find("AI/Cars"));
+  StandAtDoor(car);
+  CurrentScene().Remove(*car.FindChild("CarEngineAudio"));
+  PressEnterExit();
+  ExpectMode(kOnFoot);
+  EXPECT_EQ(Find("PlayerTransform").Parent(), nullptr);
+  EXPECT_FALSE(car.GetComponent<CarController>()->Enabled());
+  EXPECT_EQ(LogCount("car \"AI/Cars\" lacks a child \"CarEngineAudio\" with an audio source"), 1);
+}
+
 TEST_F(ModeSwitch, LeavingAVehiclePutsTheWeaponShownBackInHand) {
   StandAt("Mission1Car/CarExitPosition");
   PressEnterExit();
