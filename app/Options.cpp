@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/services/Browser.h"
+
 namespace bt {
 
 namespace {
@@ -43,6 +45,10 @@ std::string Usage() {
          "  --validate            check the scene files and exit\n"
          "  --test-keys           let the keyboard's test keys work in the window (they\n"
          "                        erase the store, add money...; always on headless)\n"
+         "  --ads-game-id ID      the advertising service's game identifier (default:\n"
+         "                        ads_game_id in blocktown.conf in the data directory)\n"
+         "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
+         "                        privacy_policy_url in blocktown.conf)\n"
          "  --help                this text\n";
 }
 
@@ -93,6 +99,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.scene, "a scene name")) return fail(problem);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot, "a file")) return fail(problem);
+    } else if (a == "--ads-game-id") {
+      if (!value(o.adsGameId, "an identifier")) return fail(problem);
+    } else if (a == "--privacy-url") {
+      const std::string what = "an http:// or https:// address";
+      if (!value(v, what)) return fail(problem);
+      if (!IsWebAddress(v)) return fail(a + " needs " + what + ", not " + v);
+      o.privacyPolicyUrl = v;
     } else if (a == "--seed") {
       const std::string what = "a whole number >= 0";
       long long n;

@@ -28,6 +28,9 @@ struct Options {
   bool validateOnly = false;
   // The keyboard's test keys in the window (always on headless and in scripts).
   bool testKeys = false;
+  // Over the configuration file's values; empty: not given.
+  std::string adsGameId;
+  std::string privacyPolicyUrl;
 };
 
 struct OptionsResult {

@@ -64,6 +64,8 @@ int Main(const std::vector<std::string>& args) {
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
   config.contentDir = DefaultContentDir();
+  config.adsGameId = o.adsGameId;
+  config.privacyPolicyUrl = o.privacyPolicyUrl;
   if (o.validateOnly) return ValidateScenes(config.contentDir);
 
   bool windowed = !o.headless;

@@ -135,8 +135,10 @@ TEST_F(ModeSwitch, GettingInHandsTheCarItsControllerCameraWheelsAndSound) {
     EXPECT_TRUE(wheel->Enabled());
     EXPECT_TRUE(wheel->GetObject().GetComponent<SkidMarks>()->Enabled());
   }
-  // The engine sound is switched off and then on again as the car's first sound.
-  EXPECT_TRUE(Get<AudioSource>("Mission1Car/CarEngineAudio").Enabled());
+  // The hum of a car nobody drives goes off; the car's first sound, the engine
+  // the driver hears, comes on.
+  EXPECT_FALSE(Get<AudioSource>("Mission1Car/CarEngineAudio").Enabled());
+  EXPECT_TRUE(car.GetComponentInChildren<AudioSource>()->Enabled());
 
   // Driving moves the car on its own wheels.
   const Vec3 start = car.Position();
@@ -196,7 +198,7 @@ TEST_F(ModeSwitch, GettingOutPutsThePlayerUprightAtTheDoorAndParksTheCar) {
     EXPECT_EQ(wheels[i]->steerAngle, i == kept ? 12 : 0);
     EXPECT_EQ(wheels[i]->brakeTorque, i == kept ? 7 : 100);
   }
-  EXPECT_FALSE(Get<AudioSource>("AI/Cars/CarEngineAudio").Enabled());
+  EXPECT_FALSE(car.GetComponentInChildren<AudioSource>()->Enabled()) << "the driver's engine";
 }
 
 // Traffic, parked and mission cars, both ways: tags and the traffic driver.
