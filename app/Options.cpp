@@ -43,12 +43,12 @@ std::string Usage() {
          "  --stats               print frame time, draw calls and triangles every second\n"
          "  --fullscreen          start full screen (F11 toggles)\n"
          "  --validate            check the scene files and exit\n"
-         "  --test-keys           let the keyboard's test keys work in the window (they\n"
-         "                        erase the store, add money...; always on headless)\n"
          "  --ads-game-id ID      the advertising service's game identifier (default:\n"
          "                        ads_game_id in blocktown.conf in the data directory)\n"
          "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
          "                        privacy_policy_url in blocktown.conf)\n"
+         "  --test-keys           let the keyboard's test keys work in the window (they\n"
+         "                        erase the store, add money...; always on headless)\n"
          "  --help                this text\n";
 }
 

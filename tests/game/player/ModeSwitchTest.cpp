@@ -135,10 +135,10 @@ TEST_F(ModeSwitch, GettingInHandsTheCarItsControllerCameraWheelsAndSound) {
     EXPECT_TRUE(wheel->Enabled());
     EXPECT_TRUE(wheel->GetObject().GetComponent<SkidMarks>()->Enabled());
   }
-  // The hum of a car nobody drives goes off; the car's first sound, the engine
-  // the driver hears, comes on.
+  // The traffic engine hum goes off; the car's first sound, the driven car's own
+  // engine on the car object, comes on.
   EXPECT_FALSE(Get<AudioSource>("Mission1Car/CarEngineAudio").Enabled());
-  EXPECT_TRUE(car.GetComponentInChildren<AudioSource>()->Enabled());
+  EXPECT_TRUE(car.GetComponent<AudioSource>()->Enabled());
 
   // Driving moves the car on its own wheels.
   const Vec3 start = car.Position();
@@ -198,7 +198,8 @@ TEST_F(ModeSwitch, GettingOutPutsThePlayerUprightAtTheDoorAndParksTheCar) {
     EXPECT_EQ(wheels[i]->steerAngle, i == kept ? 12 : 0);
     EXPECT_EQ(wheels[i]->brakeTorque, i == kept ? 7 : 100);
   }
-  EXPECT_FALSE(car.GetComponentInChildren<AudioSource>()->Enabled()) << "the driver's engine";
+  EXPECT_FALSE(Get<AudioSource>("AI/Cars/CarEngineAudio").Enabled());
+  EXPECT_FALSE(car.GetComponent<AudioSource>()->Enabled()) << "the driver's engine";
 }
 
 // Traffic, parked and mission cars, both ways: tags and the traffic driver.
@@ -215,7 +216,7 @@ TEST_F(ModeSwitch, TagsTellWhoseCarItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LoadScene("FreeRoam");
+    LoadCity();
     Object* car = nullptr;
     if (c.what == std::string("traffic car")) {
       car = &TrafficCar();
@@ -245,7 +246,7 @@ TEST_F(ModeSwitch, WalkingUpToATrafficCarStopsItsWheelsButNotAParkedCars) {
   StandAt(Vec3{-33, 0.1f, -85});
   EXPECT_FALSE(spinning.Enabled()) << "until the car restarts it";
 
-  LoadScene("FreeRoam");
+  LoadCity();
   Object& parked = ParkInPlaza(Find("AI/Cars"));
   RotateWheels& look = On<RotateWheels>(*parked.FindChild("Wheels"));
   StandAtDoor(parked);
