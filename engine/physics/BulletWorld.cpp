@@ -129,9 +129,12 @@ BulletWorld::BulletWorld(Scene& s) : scene(s), rt(s.Rt()) {
   gravity = Physics::Gravity();
   world->setGravity(ToBt(gravity));
   byId.push_back(nullptr);  // id 0 is "none"
+  live.push_back(this);
 }
 
 BulletWorld::~BulletWorld() {
+  // Manifolds freed from here on belong to a world that reports nothing more.
+  live.erase(std::find(live.begin(), live.end(), this));
   closing = true;
   for (auto& b : bodies) {
     if (b->inWorld) world->removeRigidBody(b->body.get());

@@ -254,6 +254,10 @@ struct BulletWorld {
   static void OnManifoldStarted(btPersistentManifold* const& m);
   static void OnManifoldEnded(btPersistentManifold* const& m);
   static BulletWorld* WorldOf(const btPersistentManifold* m);
+  // The worlds alive now. An ending manifold is looked up in each of them, not
+  // through its bodies: Bullet releases a fast body's predictive manifolds one
+  // step late, after that body may have been removed and freed.
+  static inline std::vector<BulletWorld*> live;
   void ManifoldStarted(const btPersistentManifold* m);
   void ManifoldEnded(const btPersistentManifold* m);
 

@@ -45,7 +45,8 @@ void BulletWorld::OnManifoldStarted(btPersistentManifold* const& m) {
 }
 
 void BulletWorld::OnManifoldEnded(btPersistentManifold* const& m) {
-  if (BulletWorld* w = WorldOf(m)) w->ManifoldEnded(m);
+  // Only the manifold itself is still valid here (see `live`).
+  for (BulletWorld* w : live) w->ManifoldEnded(m);
 }
 
 BulletWorld* BulletWorld::WorldOf(const btPersistentManifold* m) {
