@@ -63,7 +63,7 @@ TEST_F(CarAreas, TheSceneStartResetsAllButTheHelicopterArea) {
   CarEnterExit::ShowEnterExitButton = true;
   CarEnterExit::HelicopterTextTimer = 0.5f;
   CarEnterExit::HelicopterAreaEntered = true;
-  LoadScene("FreeRoam");
+  LoadCity();
   EXPECT_FALSE(CarEnterExit::InDangerZone);
   EXPECT_FALSE(CarEnterExit::InBombZone);
   EXPECT_FALSE(CarEnterExit::StartTextCountdown);

@@ -53,7 +53,7 @@ TEST_F(GetCarTest, TheFirstChildsBoxSizeTellsTheMissionCarWithinATolerance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LoadScene("FreeRoam");
+    LoadCity();
     CompleteMissions::MissionsCompleting = true;
     CompleteMissions::CurrentMissionInt = c.mission;
     GetIn(CarWithBox(c.size));

@@ -43,7 +43,7 @@ TEST_F(Hud, TheSwitchWeaponButtonCyclesThroughTheWeaponsOwned) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.owned);
-    LoadScene("FreeRoam");
+    LoadCity();
     SaveGameScript::OwnGun2 = c.ownAK;
     SaveGameScript::BoughtGun2 = c.boughtAK;
     SaveGameScript::OwnGun3 = c.ownM4;
@@ -151,7 +151,7 @@ TEST_F(Hud, MoneyIsLoadedFromTheStoreAtTheSceneStart) {
   Store().SetInt("TotalCoins", 4321);
   Store().SetInt("DidPurchase", 1);  // not a fresh game: the saved stats keep the money read
   GUIControls::TotalCoins = 99;
-  LoadScene("FreeRoam");
+  LoadCity();
   EXPECT_EQ(Text("CoinsText"), "$4321");
 }
 

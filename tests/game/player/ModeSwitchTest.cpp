@@ -215,7 +215,7 @@ TEST_F(ModeSwitch, TagsTellWhoseCarItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LoadScene("FreeRoam");
+    LoadCity();
     Object* car = nullptr;
     if (c.what == std::string("traffic car")) {
       car = &TrafficCar();
@@ -245,7 +245,7 @@ TEST_F(ModeSwitch, WalkingUpToATrafficCarStopsItsWheelsButNotAParkedCars) {
   StandAt(Vec3{-33, 0.1f, -85});
   EXPECT_FALSE(spinning.Enabled()) << "until the car restarts it";
 
-  LoadScene("FreeRoam");
+  LoadCity();
   Object& parked = ParkInPlaza(Find("AI/Cars"));
   RotateWheels& look = On<RotateWheels>(*parked.FindChild("Wheels"));
   StandAtDoor(parked);

@@ -12,7 +12,14 @@ namespace bt::test {
 
 class CityFixture : public GameFixture {
  protected:
-  void SetUp() override { LoadScene("FreeRoam"); }
+  void SetUp() override { LoadCity(); }
+
+  // The city as it starts, with mission 1's car on show (the missions hide it
+  // until mission 1 runs): the car most of these tests drive.
+  void LoadCity() {
+    LoadScene("FreeRoam");
+    Find("Mission1Car").SetActive(true);
+  }
 
   // Puts the walking player at a point and lets the physics report the areas
   // it now stands in.

@@ -93,7 +93,7 @@ TEST_F(Settings, AGraphicsChangeShowsTheIndicatorForATenthOfASecondOfFixedSteps)
   for (float step : {0.02f, 1.0f / 32}) {
     SCOPED_TRACE(step);
     Store().DeleteAll();  // a fresh game
-    LoadScene("FreeRoam");
+    LoadCity();
     Rt().time.fixedUnscaledDeltaTime = step;
     const int steps = static_cast<int>(std::ceil(0.1f / step - 1e-4f));  // 5, and 4 for 1/32 s
     ASSERT_EQ(Rt().QualityLevel(), 0) << "a fresh game starts on level 0";
@@ -148,14 +148,14 @@ TEST_F(Settings, AGraphicsChangeTheEngineRefusesClosesAfterOneAttempt) {
 
 TEST_F(Settings, TheStoredLevelIsAppliedAtTheSceneStart) {
   Store().SetInt("GraphicsQuality", 1);
-  LoadScene("FreeRoam");
+  LoadCity();
   EXPECT_EQ(Rt().QualityLevel(), 1);
   EXPECT_EQ(Look("Graphics2"), "GraphicsSelected");
   EXPECT_EQ(Look("Graphics1"), "GraphicsUnselected");
 
   // Out of range: handed to the engine as it is, the buttons left alone.
   Store().SetInt("GraphicsQuality", 7);
-  LoadScene("FreeRoam");
+  LoadCity();
   EXPECT_EQ(Rt().QualityLevel(), Runtime::kQualityLevels - 1) << "the engine's own clamp";
   EXPECT_EQ(Look("Graphics1"), "GraphicsSelected") << "the scene's look";
   EXPECT_EQ(Look("Graphics3"), "GraphicsUnselected");
