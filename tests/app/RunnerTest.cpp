@@ -238,7 +238,7 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
       {"FreeRoam", "", nullptr, "rot:Sun", "(50.0, 55.0, 0.0)"},
       {"FreeRoam", "", nullptr, "rot:PlayerTransform/AK", "(0.0, 90.0, 35.0)"},
       {"FreeRoam", "", nullptr, "rot.y:\"Building 3\"", "180.0"},
-      {"FreeRoam", "", nullptr, "enabled:Mission1Car/CarEngineAudio.AudioSource", "false"},
+      {"FreeRoam", "", nullptr, "enabled:HelicopterCamera.Camera", "false"},
       {"FreeRoam", "", nullptr, "enabled:Mission1Car.CarController", "false"},
       // What the devices were asked.
       {"Demo", "", nullptr, "listener.paused", "false"},
