@@ -47,6 +47,8 @@ std::string Usage() {
          "                        ads_game_id in blocktown.conf in the data directory)\n"
          "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
          "                        privacy_policy_url in blocktown.conf)\n"
+         "  --test-keys           let the keyboard's test keys work in the window (they\n"
+         "                        erase the store, add money...; always on headless)\n"
          "  --help                this text\n";
 }
 
@@ -87,6 +89,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--validate") {
       o.validateOnly = true;
+    } else if (a == "--test-keys") {
+      o.testKeys = true;
     } else if (a == "--script") {
       if (!value(o.script, "a file")) return fail(problem);
     } else if (a == "--data-dir") {

@@ -29,6 +29,8 @@ struct Options {
   // Over the configuration file's values; empty: not given.
   std::string adsGameId;
   std::string privacyPolicyUrl;
+  // The keyboard's test keys in the window (always on headless and in scripts).
+  bool testKeys = false;
 };
 
 struct OptionsResult {

@@ -413,7 +413,9 @@ def missions():
             O(f"PickUpPoint{n}", pos=(0, 3.5, 0), comps=[box(size=(9, 7, 9), trigger=True)]),
             O(f"Mission8Box{n}", pos=(0, 0.5, 0), scale=(1, 1, 1), comps=[mesh("Box", "Crate")]),
         ]))
-    points.append(O("Mission10FinishPoint", pos=W(48, PAVE_TOP + 4, 2), comps=[box(size=(7, 8, 9), trigger=True)], kids=[
+    # Clear of the parked helicopter's area: showing the packages' group with the
+    # delivery touching the helicopter would deliver at once.
+    points.append(O("Mission10FinishPoint", pos=W(51, PAVE_TOP + 4, 2), comps=[box(size=(7, 8, 9), trigger=True)], kids=[
         O("Beacon", pos=(0, -3.97, 0), scale=(6, 0.06, 6), comps=[mesh("Cylinder", "FinishMarker", shadows=False)])]))
     out.append(O("Mission10", kids=points))
     # Mission 5: the stunt ramp in the stunt field.
@@ -493,6 +495,8 @@ def player_camera():
         C("Camera", fieldOfView=60.0, nearClip=0.2, farClip=800.0, fogStart=150.0, fogEnd=600.0),
         C("AudioListener"),
         C("ChaseCamera", enabled=False, distance=6.0, height=2.5),
+        # Draws the screen pictures; the overhead camera sweep turns it off and on.
+        C("ScreenPictureLayer"),
     ], kids=[
         # What the weapons aim at: straight ahead of the camera.
         O("AimTarget", pos=(0, 0, 30)),

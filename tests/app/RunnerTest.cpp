@@ -263,7 +263,8 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
          rt.Service<Browser>().OpenUrl("https://two.example/privacy");
        },
        "browser.last", "\"https://two.example/privacy\""},
-      {"Demo", "", nullptr, "quality", "2"},
+      // (The city's HUD set the level from the store in the cases above.)
+      {"Demo", "", [](Runtime& rt) { rt.SetQualityLevel(2); }, "quality", "2"},
       {"Demo", "", [](Runtime& rt) { rt.SetQualityLevel(0); }, "quality", "0"},
       // The start screen, opened before the script's first load, asks for 60.
       {"Demo", "", [](Runtime& rt) { rt.time.targetFrameRate = -1; }, "framerate", "-1"},

@@ -75,10 +75,12 @@ void PrintTo(const StartCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// In memory before the city starts: 777 money, 7 AK cartridges.
+// In memory before the city starts: 777 money, 7 AK cartridges. The HUD's scene
+// start, which runs first, has read the stored money by the time the saved stats
+// decide: "keeping what is in memory" keeps that (555 below).
 const StartCase kStartCases[] = {
     {"EmptyStore", {}, 10000, 0, 0, true},
-    {"DidPurchaseKeepsWhatIsInMemory", {{"DidPurchase", 1}}, 777, 7, 0, false},
+    {"DidPurchaseKeepsWhatIsInMemory", {{"DidPurchase", 1}, {"TotalCoins", 555}}, 555, 7, 0, false},
     {"DidPurchaseOtherThanOneIsAFreshStart", {{"DidPurchase", 2}}, 10000, 0, 0, true},
     {"SavedInBuilding3",
      {{"StartInHouse3", 1}, {"TotalCoins", 4200}, {"AKAmmoCountInt", 12}},
@@ -101,8 +103,8 @@ const StartCase kStartCases[] = {
      false},
     {"StartFlagOfTwoRecordsNoBuilding", {{"StartInHouse2", 2}}, 10000, 0, 0, true},
     {"StartFlagOfMinusOneRecordsNoBuilding",
-     {{"StartInHouse4", -1}, {"DidPurchase", 1}},
-     777,
+     {{"StartInHouse4", -1}, {"DidPurchase", 1}, {"TotalCoins", 555}},
+     555,
      7,
      0,
      false},
@@ -238,7 +240,9 @@ TEST_F(SaveGameTest, SceneStartResetsRequestsAreasAndSpeedButNotTheRest) {
   EXPECT_FALSE(Script::InHouse3Area || Script::InCar2Area || Script::InGun1Area);
   // ...but the ammunition request, the purchases of this run and the countdowns
   // carry over. (The ammunition dialog is open again at once.)
-  EXPECT_TRUE(Script::ShowBuyAmmo && Script::BoughtCar1 && Script::BoughtGun2 && Script::ShowGun2);
+  EXPECT_TRUE(Script::ShowBuyAmmo);
+  EXPECT_TRUE(Script::BoughtCar1);
+  EXPECT_TRUE(Script::BoughtGun2);  // (the HUD has already taken ShowGun2 up)
   EXPECT_TRUE(Script::SavedInHouse2);
   EXPECT_FLOAT_EQ(Script::MessageTime, 0.5f);
   EXPECT_TRUE(Active("BuyAmmo"));
@@ -441,7 +445,8 @@ TEST_F(PurchaseTest, CaptionTurnsToYesOnceTheMoneySuffices) {
   Enter("BuyCar1");
   Tap("BuyCarYes");
   EXPECT_EQ(Text("BuyCarYes"), "Get Coins");
-  GUIControls::TotalCoins = 5000;  // a finished video paid
+  Tap("WatchVideoNo");             // the HUD's prompt that "Get Coins" opened
+  GUIControls::TotalCoins = 5000;  // as if a finished video paid
   Frames(1);
   EXPECT_EQ(Text("BuyCarYes"), "Yes");
   Tap("BuyCarYes");
