@@ -64,6 +64,13 @@ TEST_F(RunnerTest, ExitCodesFollowExpectationsAndErrors) {
       {"load Demo\nexpect Nobody.Member == 1\n", 2, "unknown expression Nobody.Member"},
       {"load Nowhere\n", 2, "line 1: cannot load scene \"Nowhere\""},
       {"load Demo\nexpect scene == \"Demo\n", 2, "unclosed quote"},
+      {"load Demo\nset field:DemoButton.DemoCounter.Nope 1\n", 2,
+       "line 2: DemoCounter has no field Nope"},
+      {"load Demo\nset field:DemoButton.Nothing.label 1\n", 2,
+       "line 2: \"DemoButton\" has no Nothing"},
+      {"load Demo\nset field:DemoButton 1\n", 2, "line 2: usage: field:NAME.Component.Field"},
+      {"load Demo\nset field:Nowhere.DemoCounter.label 1\n", 2,
+       "line 2: no object named \"Nowhere\""},
   };
   for (const Case& c : cases) {
     Runtime rt;
@@ -234,6 +241,11 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
       {"StartScreen", "", nullptr, "active:ResetStatsGO", "false"},
       {"StartScreen", "", nullptr, "active:ResetStatsYes", "true"},
       {"FreeRoam", "", nullptr, "layer:Helicopter/Cube", "\"Helicopter\""},
+      // A component's field written by `set field:`, as setup.
+      {"FreeRoam", "set field:CopCar.CarScript.CarTotals 42.5\n", nullptr,
+       "field:CopCar.CarScript.CarTotals", "42.5"},
+      {"FreeRoam", "set field:CopCar.CarScript.DroveCar true\n", nullptr,
+       "field:CopCar.CarScript.DroveCar", "true"},
       // World rotations in degrees; a child's adds its parent's.
       {"FreeRoam", "", nullptr, "rot:Sun", "(50.0, 55.0, 0.0)"},
       {"FreeRoam", "", nullptr, "rot:PlayerTransform/AK", "(0.0, 90.0, 35.0)"},

@@ -349,6 +349,7 @@ TEST_F(ModeSwitch, ARemovedCarIsNoCurrentCar) {
 }
 
 TEST_F(ModeSwitch, LeavingAVehiclePutsTheWeaponShownBackInHand) {
+  HoldGunsStill();
   StandAt("Mission1Car/CarExitPosition");
   PressEnterExit();
   GunScript::StartPistol = false;

@@ -22,7 +22,13 @@ using test::GameFixture;
 
 class AdsTest : public GameFixture {
  protected:
-  void SetUp() override { LoadScene("FreeRoam"); }
+  // The guns are held still: their clip handling would refill an empty clip and
+  // fold a surplus into spare clips every frame, and these tests look at the
+  // counts the video's refill writes.
+  void SetUp() override {
+    LoadScene("FreeRoam");
+    Get<GunScript>("PlayerTransform").SetEnabled(false);
+  }
   AdsScript& Video() {
     EXPECT_TRUE(AdsScript::RewardedVideo);
     return *AdsScript::RewardedVideo;
