@@ -25,7 +25,7 @@ void RegisterVehicleComponents() {
       Field("useKeyboard", &CarController::useKeyboard),
   });
   reg.Register<ChaseCamera>({
-      Field("target", &ChaseCamera::target),
+      Field("target", &ChaseCamera::target).OutsideOwnObject(),
       Field("distance", &ChaseCamera::distance),
       Field("height", &ChaseCamera::height),
       Field("damping", &ChaseCamera::damping),
