@@ -12,6 +12,7 @@
 #include "engine/kits/touch/TouchControls.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Browser.h"
+#include "tests/ScratchDir.h"
 
 namespace bt {
 namespace {
@@ -20,18 +21,14 @@ namespace {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("bt-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.Path();
+    ASSERT_FALSE(dir_.empty());
     GameConfig config;
     config.dataDir = (dir_ / "data").string();
     std::string error;
     rt_.log.SetQuiet(true);
     ASSERT_TRUE(SetUpGame(rt_, config, &error)) << error;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs a script with a runner of its own; its output is in out_ (cleared first).
   int Run(const std::string& script) {
@@ -43,6 +40,7 @@ class RunnerTest : public ::testing::Test {
   std::string Out() const { return out_.str(); }
   bool Printed(const std::string& text) const { return Out().find(text) != std::string::npos; }
 
+  test::ScratchDir scratch_;
   std::filesystem::path dir_;
   Runtime rt_;
   std::stringstream out_;
