@@ -133,8 +133,18 @@ def controls():
     ])
 
 
-KEYS = ("Keys:  Enter get in / out    Space jump    Ctrl fire    P or Esc pause    X camera    R weapon\n"
-        "Helicopter:  I / K up / down    U / O turn    Y / H tilt")
+# The controls legend of the pause menu and the start screen: the game writes it
+# from its keys and controller bindings (engine/input/Bindings.h, ControlsLegend)
+# when the scene opens.
+LEGEND = "Controls"
+LEGEND_FONT = 18
+
+
+def legend(name, anchor, pos):
+    """The controls legend on a panel of its own, over whatever lies behind."""
+    return O(name + "Panel", comps=[widget(anchor, pos, (1100, 130)), C("Image", color=PANEL, raycastTarget=False)],
+             kids=[O(name, comps=[widget(stretch=((0, 0), (1, 1)), size=(-24, -12)),
+                                  label(LEGEND, LEGEND_FONT, WHITE, "MiddleCenter")])])
 
 
 def hud():
@@ -178,20 +188,20 @@ def hud():
         dialog("WatchVideo", "WatchVideoText", "Not enough coins.\nWatch a short video\nto get $5000?",
                "WatchVideoYes", "Watch", "WatchVideoNo", "No thanks", height=330),
     ]
+    # The menu's panel above, the controls legend below it.
     pause = O("PauseMenu", active=False, comps=[
         widget(stretch=((0, 0), (1, 1)), size=(0, 0)), C("Image", color=DIM, raycastTarget=True),
     ], kids=[
-        O("Panel", comps=[widget("center", (0, 0), (520, 560)), C("Image", color=PANEL, raycastTarget=True)]),
-        text_line("PauseTitle", "Paused", "center", (0, -230), (400, 60), 40, WHITE, enabled=True),
-        text_button("PauseResume", "Resume", (0, -150), (360, 66), GREEN, 28),
-        text_button("PauseGraphics", "Graphics", (0, -72), (360, 66), BLUE, 28),
-        text_button("PauseRestart", "Restart", (0, 6), (360, 66), BLUE, 28),
-        text_button("PauseMainMenu", "Main Menu", (0, 84), (360, 66), RED, 28),
-        text_line("CameraSliderText", "Camera sensitivity", "center", (0, 160), (400, 36), 24, WHITE, enabled=True),
-        O("CameraSlider", comps=[widget("center", (0, 210), (400, 40)),
+        O("Panel", comps=[widget("center", (0, -95), (520, 450)), C("Image", color=PANEL, raycastTarget=True)]),
+        text_line("PauseTitle", "Paused", "center", (0, -280), (400, 56), 40, WHITE, enabled=True),
+        text_button("PauseResume", "Resume", (0, -208), (360, 62), GREEN, 28),
+        text_button("PauseGraphics", "Graphics", (0, -138), (360, 62), BLUE, 28),
+        text_button("PauseRestart", "Restart", (0, -68), (360, 62), BLUE, 28),
+        text_button("PauseMainMenu", "Main Menu", (0, 2), (360, 62), RED, 28),
+        text_line("CameraSliderText", "Camera sensitivity", "center", (0, 60), (400, 34), 24, WHITE, enabled=True),
+        O("CameraSlider", comps=[widget("center", (0, 100), (400, 40)),
                                  C("Slider", minValue=0.05, maxValue=1.0, value=0.3)]),
-        # The window's keys for the on-screen buttons (devices/desktop/KeyShortcuts.cpp).
-        text_line("KeysText", KEYS, "center", (0, 318), (1100, 64), 20, WHITE, enabled=True),
+        legend("KeysText", "center", (0, 215)),
     ])
     level = lambda name, text, x, tex: O(name, comps=[
         widget("center", (x, 0), (150, 110)), C("Button"), C("RawImage", texture=tex)], kids=[
