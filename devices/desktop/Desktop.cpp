@@ -618,6 +618,12 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   auto devices = std::make_unique<DesktopDevices>(rt, options);
   if (!devices->OpenWindow(error)) return false;
   DesktopDevices& d = rt.Provide(std::move(devices));
+  // A scene load runs at the frame's end and takes a moment (Play loads the
+  // city): the frame that asked for it, with its loading screen, is shown first.
+  // Its picture is kept, as the last one shown.
+  rt.AddHook(Phase::EndFrame, [&d](Runtime& runtime) {
+    if (runtime.HasPendingLoad()) d.RenderFrame(true);
+  });
 
   if (audio) {
     RegisterSynthClips(*audio);

@@ -6,42 +6,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "devices/desktop/Desktop.h"
-#include "devices/desktop/DesktopDevices.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/services/AppConfig.h"
 #include "game/player/GUIControls.h"
-#include "tests/ScratchDir.h"
-#include "tests/game/GameFixture.h"
+#include "tests/desktop/GameWindow.h"
 
 namespace bt {
 namespace {
 
-// The whole game with its window (640×360) on the test's X server.
-class WindowController : public testing::Test {
+class WindowController : public test::GameWindow {
  protected:
-  // Opens the window, which takes the configuration's bindings as they are now.
-  bool OpenWindow() {
-    DesktopOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.frames = 1;  // a scripted window: no pause when the focus is elsewhere
-    options.dataDir = scratch_.Path();
-    if (!InstallDesktopDevices(game_.Rt(), options, &error_)) return false;
-    window_ = &game_.Rt().Service<DesktopDevices>();
-    return true;
-  }
   void TearDown() override {
     if (pad_ >= 0) SDL_JoystickDetachVirtual(pad_);
-  }
-
-  // Frames as the window runs them: its events, then the game's frame.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->PumpEvents();
-      game_.Frames(1);
-    }
   }
 
   // Plugs in a pad in the standard layout and lets the window open it.
@@ -62,15 +39,8 @@ class WindowController : public testing::Test {
     Frames(2);
   }
 
-  test::ScratchDir scratch_;
-  test::TestGame game_;
-  DesktopDevices* window_ = nullptr;
-  std::string error_;
   int pad_ = -1;
 };
-
-#define BT_OPEN_WINDOW() \
-  if (!OpenWindow()) GTEST_SKIP() << "no window (" << error_ << ")"
 
 TEST_F(WindowController, PluggedInItsStickWalksAndItsButtonsPressTheHud) {
   BT_OPEN_WINDOW();
