@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/services/AppConfig.h"
 #include "game/player/GUIControls.h"
 #include "game/vehicles/CarScript.h"
 #include "game/weapons/Bullet.h"
@@ -278,6 +279,20 @@ TEST_F(BulletTest, TheTKeyFiresATestBulletAlongTheGunsForwardAxis) {
   Seconds(3.1f);
   EXPECT_EQ(Count("RealBullet(Clone)"), 0) << "removed 3 s after its shot";
   EXPECT_TRUE(Exists("RealBullet"));
+}
+
+TEST_F(BulletTest, TheTestGunKeepsQuietWhenTheTestKeysAreOff) {
+  Object& bulletTemplate = Shot("RealBullet", Vec3{0, 1, 0}, true);
+  Object& gunObject = CreateObject("TestGun");
+  GunFire& gun = Add<GunFire>(gunObject);
+  gun.Bullet = &bulletTemplate;
+  gun.BulletsLocation = &gunObject;
+  Rt().Service<AppConfig>().testKeys = false;
+  PressKey(Key::T);
+  EXPECT_EQ(Count("RealBullet(Clone)"), 0);
+  Rt().Service<AppConfig>().testKeys = true;
+  PressKey(Key::T);
+  EXPECT_EQ(Count("RealBullet(Clone)"), 1);
 }
 
 TEST_F(BulletTest, ATestGunWithoutItsMarkerSaysSoAndFiresNothing) {
