@@ -576,11 +576,28 @@ void BulletWorld::ResolveCollider(ColliderRecord& c) {
   object->setActivationState(ISLAND_SLEEPING);
   c.object3d = std::move(object);
   c.poseVersion = c.object->PoseVersion();
-  int group = c.trigger ? kStaticTrigger : kStaticSolid;
-  if (IsFinite(pose)) {
-    world->addCollisionObject(c.object3d.get(), group, MaskOf(group));
-    c.inWorld = true;
+  if (IsFinite(pose)) staticsToAdd.push_back(&c);
+}
+
+// Bullet's broadphase tree puts each new leaf beside the nearest one and only
+// rebalances a little per step, so static geometry added in the order it stands
+// (a street of 10,000 boxes in one line) grows a tree as deep as the street:
+// every insertion, and the step that later moves them all to the static tree,
+// walks it, and the first frames cost the square of the count. Added in a
+// scrambled order the tree stays about log2(n) deep. The order is a fixed
+// shuffle, not the game's random numbers, so runs repeat.
+void BulletWorld::AddStaticsSpread() {
+  uint32_t state = 0x9e3779b9u;
+  for (size_t i = staticsToAdd.size(); i > 1; --i) {
+    state = state * 1664525u + 1013904223u;
+    std::swap(staticsToAdd[i - 1], staticsToAdd[(state >> 8) % i]);
   }
+  for (ColliderRecord* c : staticsToAdd) {
+    int group = c->trigger ? kStaticTrigger : kStaticSolid;
+    world->addCollisionObject(c->object3d.get(), group, MaskOf(group));
+    c->inWorld = true;
+  }
+  staticsToAdd.clear();
 }
 
 void BulletWorld::ApplyBodySettings(BodyRecord& b, float dt) {
@@ -783,6 +800,7 @@ void BulletWorld::ProcessDirty(float dt) {
       c->dirty = false;
       ResolveCollider(*c);
     }
+    AddStaticsSpread();
     std::vector<WheelRecord*> ws;
     ws.swap(dirtyWheels);
     for (WheelRecord* w : ws) {

@@ -12,6 +12,7 @@
 #include "engine/kits/touch/TouchControls.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Browser.h"
+#include "tests/ScratchDir.h"
 
 namespace bt {
 namespace {
@@ -20,18 +21,14 @@ namespace {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("bt-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.Path();
+    ASSERT_FALSE(dir_.empty());
     GameConfig config;
     config.dataDir = (dir_ / "data").string();
     std::string error;
     rt_.log.SetQuiet(true);
     ASSERT_TRUE(SetUpGame(rt_, config, &error)) << error;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs a script with a runner of its own; its output is in out_ (cleared first).
   int Run(const std::string& script) {
@@ -43,6 +40,7 @@ class RunnerTest : public ::testing::Test {
   std::string Out() const { return out_.str(); }
   bool Printed(const std::string& text) const { return Out().find(text) != std::string::npos; }
 
+  test::ScratchDir scratch_;
   std::filesystem::path dir_;
   Runtime rt_;
   std::stringstream out_;
@@ -64,6 +62,13 @@ TEST_F(RunnerTest, ExitCodesFollowExpectationsAndErrors) {
       {"load Demo\nexpect Nobody.Member == 1\n", 2, "unknown expression Nobody.Member"},
       {"load Nowhere\n", 2, "line 1: cannot load scene \"Nowhere\""},
       {"load Demo\nexpect scene == \"Demo\n", 2, "unclosed quote"},
+      {"load Demo\nset field:DemoButton.DemoCounter.Nope 1\n", 2,
+       "line 2: DemoCounter has no field Nope"},
+      {"load Demo\nset field:DemoButton.Nothing.label 1\n", 2,
+       "line 2: \"DemoButton\" has no Nothing"},
+      {"load Demo\nset field:DemoButton 1\n", 2, "line 2: usage: field:NAME.Component.Field"},
+      {"load Demo\nset field:Nowhere.DemoCounter.label 1\n", 2,
+       "line 2: no object named \"Nowhere\""},
   };
   for (const Case& c : cases) {
     Runtime rt;
@@ -234,6 +239,11 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
       {"StartScreen", "", nullptr, "active:ResetStatsGO", "false"},
       {"StartScreen", "", nullptr, "active:ResetStatsYes", "true"},
       {"FreeRoam", "", nullptr, "layer:Helicopter/Cube", "\"Helicopter\""},
+      // A component's field written by `set field:`, as setup.
+      {"FreeRoam", "set field:CopCar.CarScript.CarTotals 42.5\n", nullptr,
+       "field:CopCar.CarScript.CarTotals", "42.5"},
+      {"FreeRoam", "set field:CopCar.CarScript.DroveCar true\n", nullptr,
+       "field:CopCar.CarScript.DroveCar", "true"},
       // World rotations in degrees; a child's adds its parent's.
       {"FreeRoam", "", nullptr, "rot:Sun", "(50.0, 55.0, 0.0)"},
       {"FreeRoam", "", nullptr, "rot:PlayerTransform/AK", "(0.0, 90.0, 35.0)"},

@@ -10,6 +10,7 @@
 
 #include "devices/desktop/Desktop.h"
 #include "engine/core/Runtime.h"
+#include "tests/ScratchDir.h"
 
 namespace bt::test {
 
@@ -29,8 +30,10 @@ bool LoadPng(const std::string& path, Png* out);
 
 // A runtime with the widgets, sound and a real window of 640×360 on the test's
 // X server; frames run with the headless step. `ok` false (and the reason) when
-// no window could be opened.
+// no window could be opened. The screenshot goes into a directory of the run's own,
+// removed with it.
 struct WindowRun {
+  ScratchDir scratch;
   Runtime rt;
   DesktopOptions options;
   bool ok = false;
