@@ -195,12 +195,15 @@ TRAFFIC = [("Sedan", "CarBlue"), ("Taxi", "Taxi"), ("Van", "CarWhite"), ("Pickup
            ("Hatch", "CarYellow"), ("Sports", "CarGreen"), ("SUV", "CarBlack")]
 
 
-# A traffic car stops for what is in its entry area. Reaching this far ahead of
-# the bumper and hardly behind it, a car that catches up stops for the one in
-# front without stopping that one too, and a car crossing in front of another,
-# which it reaches only with its narrower sides, drives on and frees the way.
+# A traffic car stops for what is in its entry area, so for traffic that area
+# covers the front half of the car, a little to each side, and the road ahead.
+# A car that catches up with another, or comes up beside its rear half, stops
+# without stopping that one too; one crossing in front of another is seen only
+# by the other and drives on, freeing the way; and cars in opposite lanes pass
+# each other while they cut a corner. The player still enters through the
+# front doors, and a car stops for a player standing in its way.
 TRAFFIC_LOOK_AHEAD = 2.5   # metres ahead of the front bumper
-TRAFFIC_LOOK_BEHIND = 0.2  # metres behind the rear bumper
+TRAFFIC_LOOK_SIDE = 0.5    # metres beside each side
 
 
 def traffic_spawner():
@@ -211,10 +214,11 @@ def traffic_spawner():
         template = car("Car", style, (0, 0, 0), 0, tag="AICars", layer="AIVehicle", template=True, paint=paint)
         area = next(k for k in template["children"] if k["name"] == "EnterArea")
         trigger = area["components"][0]
-        width, height, length = trigger["size"]
-        body_length = vehicles.STYLES[style]["l"]
-        trigger["size"] = vec(width, height, body_length + TRAFFIC_LOOK_AHEAD + TRAFFIC_LOOK_BEHIND)
-        area["position"] = vec(0, area["position"][1], (TRAFFIC_LOOK_AHEAD - TRAFFIC_LOOK_BEHIND) / 2)
+        height = trigger["size"][1]
+        width, length = vehicles.STYLES[style]["w"], vehicles.STYLES[style]["l"]
+        reach = length / 2 + TRAFFIC_LOOK_AHEAD
+        trigger["size"] = vec(width + 2 * TRAFFIC_LOOK_SIDE, height, reach)
+        area["position"] = vec(0, area["position"][1], reach / 2)
         slots.append(O(f"Traffic{style}", kids=[template]))
     return O("TrafficSpawner", kids=slots)
 
@@ -236,31 +240,37 @@ def _rotate_to(points, spawn_base_index, first_index):
 
 
 def routes():
-    """Each route as (name, points in driving order, spawn point name, first waypoint index)."""
-    e = 57.5       # inner lanes of the ring streets
-    o = 62.5       # outer lanes
-    # 1: the ring, clockwise seen from above (north up the west street, east along
-    #    the north street, south down the east street, west along the south street).
+    """Each route as (name, points in driving order, spawn point name, first waypoint index).
+
+    Every route runs clockwise seen from above, so with right-hand traffic all
+    its turns are right turns: no route turns across an oncoming lane, and where
+    routes share a street they drive it the same way."""
+    e = 57.5       # lanes of the outer streets, inside the ring
+    # 1: the ring of outer streets (north up the west street, east along the
+    #    north street, south down the east street, west along the south street).
     r1 = (_side("u", -e, -50, 50, 8) + _side("v", e, -50, 50, 8)
           + _side("u", e, 50, -50, 8) + _side("v", -e, 50, -50, 8))
     r1 = _rotate_to(r1, 1, 26)   # number 26: second point up the west street
-    # 2: the middle band, anticlockwise (east along v = -20, north up the east
-    #    street, west along v = 20, south down the west street).
-    r2 = (_side("v", -20 - LANE, -50, 50, 6) + _side("u", o, -10, 10, 2)
-          + _side("v", 20 + LANE, 50, -50, 6) + _side("u", -o, 10, -10, 2))
-    r2 = _rotate_to(r2, 15, 10)  # number 10: the lower point of the west street
-    # 3: round the NW block, clockwise.
+    # 2: the middle band (east along v = 20, south down the east street, west
+    #    along v = -20, north up the west street).
+    r2 = (_side("v", 20 - LANE, -50, 50, 6) + _side("u", e, 10, -10, 2)
+          + _side("v", -20 + LANE, 50, -50, 6) + _side("u", -e, -10, 10, 2))
+    r2 = _rotate_to(r2, 15, 10)  # number 10: the upper point of the west street
+    # 3: round the NW block.
     r3 = [(-e, 30), (-e, 50), (-50, e), (-30, e), (-20 - LANE, 50), (-20 - LANE, 30), (-30, 20 + LANE), (-50, 20 + LANE)]
     r3 = _rotate_to(r3, 3, 1)    # number 1: east end of the north side
-    # 4: round the SE block, anticlockwise.
-    r4 = [(30, -60 - LANE), (50, -60 - LANE), (o, -50), (o, -30), (50, -20 + LANE), (30, -20 + LANE),
-          (20 - LANE, -30), (20 - LANE, -50)]
-    r4 = _rotate_to(r4, 2, 2)    # number 2: lower point of the east side
+    # 4: round the SE block.
+    r4 = [(20 + LANE, -50), (20 + LANE, -30), (30, -20 - LANE), (50, -20 - LANE), (e, -30), (e, -50),
+          (50, -e), (30, -e)]
+    r4 = _rotate_to(r4, 7, 2)    # number 2: west end of the south side, behind the garage
     return [("Waypoints1", r1, "SpawnPos1", 26), ("Waypoints2", r2, "SpawnPos2", 10),
             ("Waypoints3", r3, "SpawnPos3", 1), ("Waypoints4", r4, "SpawnPos4", 2)]
 
 
-WAYPOINT_Y = ROAD_TOP + 0.03
+# On the road surface: a waypoint higher than the car's own origin would tilt
+# its nose up (the driver faces along its heading), and a tilted car catches on
+# the seams between the road slabs.
+WAYPOINT_Y = ROAD_TOP
 
 
 def route_objects():
