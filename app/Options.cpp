@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/services/Browser.h"
+
 namespace bt {
 
 namespace {
@@ -34,11 +36,19 @@ std::string Usage() {
          "  --screen WxH          screen size in pixels (default 1920x1080 headless,\n"
          "                        1280x720 window)\n"
          "  --scene NAME          start in this scene instead of the start screen\n"
-         "  --screenshot FILE     render --frames N frames, then write a PNG and quit\n"
+         "                        (with --script: the script starts there)\n"
+         "  --screenshot FILE     render --frames N frames in the window, then write a\n"
+         "                        PNG and quit\n"
          "  --frames N            how many frames to run (window or headless demo)\n"
          "  --stats               print frame time, draw calls and triangles every second\n"
          "  --fullscreen          start full screen (F11 toggles)\n"
          "  --validate            check the scene files and exit\n"
+         "  --ads-game-id ID      the advertising service's game identifier (default:\n"
+         "                        ads_game_id in blocktown.conf in the data directory)\n"
+         "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
+         "                        privacy_policy_url in blocktown.conf)\n"
+         "  --test-keys           let the keyboard's test keys work in the window (they\n"
+         "                        erase the store, add money...; always on headless)\n"
          "  --help                this text\n";
 }
 
@@ -52,10 +62,21 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
+    // The word after an option that takes a value. An empty word or the next option
+    // is no value: `--data-dir --headless` must not make a folder named "--headless".
+    std::string problem;
+    auto value = [&](std::string& out, const std::string& what) {
+      if (i + 1 >= args.size()) {
+        problem = a + " needs " + what;
+      } else if (args[i + 1].empty()) {
+        problem = a + " needs " + what + ", not an empty word";
+      } else if (args[i + 1].rfind("--", 0) == 0) {
+        problem = a + " needs " + what + ", not the option " + args[i + 1];
+      } else {
+        out = args[++i];
+        return true;
+      }
+      return false;
     };
     std::string v;
     if (a == "--headless") {
@@ -68,31 +89,53 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--validate") {
       o.validateOnly = true;
+    } else if (a == "--test-keys") {
+      o.testKeys = true;
     } else if (a == "--script") {
-      if (!value(o.script)) return fail("--script needs a file");
+      if (!value(o.script, "a file")) return fail(problem);
     } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return fail("--data-dir needs a directory");
+      if (!value(o.dataDir, "a directory")) return fail(problem);
     } else if (a == "--scene") {
-      if (!value(o.scene)) return fail("--scene needs a scene name");
+      if (!value(o.scene, "a scene name")) return fail(problem);
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return fail("--screenshot needs a file");
+      if (!value(o.screenshot, "a file")) return fail(problem);
+    } else if (a == "--ads-game-id") {
+      if (!value(o.adsGameId, "an identifier")) return fail(problem);
+    } else if (a == "--privacy-url") {
+      const std::string what = "an http:// or https:// address";
+      if (!value(v, what)) return fail(problem);
+      if (!IsWebAddress(v)) return fail(a + " needs " + what + ", not " + v);
+      o.privacyPolicyUrl = v;
     } else if (a == "--seed") {
+      const std::string what = "a whole number >= 0";
       long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
+      if (!value(v, what)) return fail(problem);
+      if (!ParseInt(v, n) || n < 0) return fail(a + " needs " + what + ", not " + v);
       o.seed = static_cast<uint64_t>(n);
     } else if (a == "--frames") {
+      const std::string what = "a whole number from 1 to " + std::to_string(kMaxFrames);
       long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100000000)
-        return fail("--frames needs a whole number >= 1");
+      if (!value(v, what)) return fail(problem);
+      if (!ParseInt(v, n) || n < 1 || n > kMaxFrames)
+        return fail(a + " needs " + what + ", not " + v);
       o.frames = static_cast<int>(n);
     } else if (a == "--screen") {
-      if (!value(v) || !ParseScreen(v, o.screenWidth, o.screenHeight))
-        return fail("--screen needs WIDTHxHEIGHT, e.g. 1280x720");
+      const std::string what = "WIDTHxHEIGHT, e.g. 1280x720";
+      if (!value(v, what)) return fail(problem);
+      if (!ParseScreen(v, o.screenWidth, o.screenHeight))
+        return fail(a + " needs " + what + ", not " + v);
       o.screenGiven = true;
     } else {
       return fail("unknown option " + a);
     }
   }
+  // A screenshot is drawn by the window: asked for headless it would silently not be made.
+  if (!o.screenshot.empty() && o.headless)
+    return fail("--screenshot draws in the window and cannot be used with --headless");
+  if (!o.screenshot.empty() && !o.script.empty())
+    return fail(
+        "--screenshot draws in the window and cannot be used with --script (scripts run "
+        "headless)");
   if (!o.script.empty()) o.headless = true;
   return r;
 }

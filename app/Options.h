@@ -6,6 +6,10 @@
 
 namespace bt {
 
+// The longest run the command line (--frames) or a script (`frames`, `seconds`) may
+// ask for: about 19 days of game time at 60 frames a second.
+inline constexpr int kMaxFrames = 100000000;
+
 // What the command line asked for.
 struct Options {
   bool headless = false;
@@ -22,6 +26,11 @@ struct Options {
   bool stats = false;
   bool fullscreen = false;
   bool validateOnly = false;
+  // Over the configuration file's values; empty: not given.
+  std::string adsGameId;
+  std::string privacyPolicyUrl;
+  // The keyboard's test keys in the window (always on headless and in scripts).
+  bool testKeys = false;
 };
 
 struct OptionsResult {

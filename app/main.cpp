@@ -6,10 +6,11 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
-#include "content/registry/Registry.h"
 #include "app/scenario/Scenario.h"
+#include "content/registry/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/services/AppConfig.h"
 
 #ifdef BT_HAS_DESKTOP
 #include "devices/desktop/Desktop.h"
@@ -24,7 +25,7 @@ int ValidateScenes(const std::string& contentDir) {
   const char* const* names = SceneNames(&count);
   int bad = 0;
   for (int i = 0; i < count; ++i) {
-    SceneLoadResult r = ValidateSceneFile(SceneFilePath(contentDir, names[i]));
+    SceneLoadResult r = CheckSceneFile(contentDir, names[i]);
     if (r.ok) {
       std::printf("%s: ok\n", names[i]);
     } else {
@@ -63,6 +64,8 @@ int Main(const std::vector<std::string>& args) {
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
   config.contentDir = DefaultContentDir();
+  config.adsGameId = o.adsGameId;
+  config.privacyPolicyUrl = o.privacyPolicyUrl;
   if (o.validateOnly) return ValidateScenes(config.contentDir);
 
   bool windowed = !o.headless;
@@ -71,7 +74,9 @@ int Main(const std::vector<std::string>& args) {
   if (o.screenGiven) {
     desktop.width = o.screenWidth;
     desktop.height = o.screenHeight;
-  } else {
+  } else if (windowed) {
+    // The window's own default size; headless runs keep 1920x1080, so a script's
+    // screen coordinates mean the same on every machine.
     config.screenWidth = desktop.width;
     config.screenHeight = desktop.height;
   }
@@ -91,7 +96,9 @@ int Main(const std::vector<std::string>& args) {
 
   if (!o.script.empty()) {
     ScenarioRunner runner(rt, std::cout);
-    runner.RunFile(o.script);
+    // --scene puts the script's start in that scene, as a first `load` would.
+    if (o.scene.empty() || runner.StartIn(o.scene) == ScenarioRunner::Status::Ok)
+      runner.RunFile(o.script);
     std::cout << runner.Passes() << " passed, " << runner.Failures() << " failed\n";
     return runner.ExitCode();
   }
@@ -114,14 +121,28 @@ int Main(const std::vector<std::string>& args) {
     return consoleOut.str();
   };
   if (windowed && !InstallDesktopDevices(rt, desktop, &error)) {
+    // A screenshot asked for is a result the caller waits for: no window, no result.
+    if (!o.screenshot.empty()) {
+      std::fprintf(stderr, "blocktown: no screenshot: no window could be opened (%s)\n",
+                   error.c_str());
+      return 1;
+    }
     std::printf("No window could be opened (%s): running the headless demo instead.\n",
                 error.c_str());
     windowed = false;
   }
 #else
+  if (windowed && !o.screenshot.empty()) {
+    std::fprintf(stderr, "blocktown: no screenshot: this build has no window\n");
+    return 1;
+  }
   if (windowed) std::printf("This build has no window: running the headless demo instead.\n");
   windowed = false;
 #endif
+
+  // In a player's window one stray key must not erase the saved game: the test
+  // keys work there only when asked for.
+  if (windowed) rt.Service<AppConfig>().testKeys = o.testKeys;
 
   std::string start = o.scene.empty() ? SceneNames(nullptr)[0] : o.scene;
   // The loader has said what is wrong with the scene (file, line, object, field).

@@ -31,17 +31,12 @@ bool LabelText(Object& object, std::string& text) {
 
 // Taps are a finger, as on the phone: a finger enters a widget when it touches and
 // leaves when it lifts, which the on-screen controls rely on.
-constexpr int kTapFinger = 10;
-
-void PointerDown(Runtime& rt, Vec2 position) {
-  rt.Service<Input>().PushTouch(kTapFinger, TouchPhase::Began, position);
+void FingerDown(Runtime& rt, int finger, Vec2 position) {
+  rt.Service<Input>().PushTouch(finger, TouchPhase::Began, position);
 }
 
-void PointerUp(Runtime& rt, Vec2 position) {
-  // The finger lifts where it is now: a script may have moved it off the widget.
-  Input& input = rt.Service<Input>();
-  PointerSample finger = input.FindPointer(kTapFinger);
-  input.PushTouch(kTapFinger, TouchPhase::Ended, finger.present ? finger.position : position);
+void FingerUp(Runtime& rt, int finger, Vec2 position) {
+  rt.Service<Input>().PushTouch(finger, TouchPhase::Ended, position);
 }
 
 void Touch(Runtime& rt, int id, TouchStep step, Vec2 position) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ namespace bt {
 
 class Object;
 class Runtime;
+struct ScenarioToken;
+struct ScenarioValue;
 
 // Plays a scenario script against a running game: one command a line, `#` starts
 // a comment, names with spaces in double quotes. Commands and expressions are
@@ -19,26 +22,33 @@ class ScenarioRunner {
  public:
   enum class Status { Ok, ExpectationFailed, ScriptError };
 
+  // A script file larger than this is refused unread.
+  static constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
   ScenarioRunner(Runtime& runtime, std::ostream& out);
 
-  // Runs a whole script; stops at the first script error.
+  // Runs a whole script; stops at the first script error. The file must be a
+  // regular file of at most kMaxScriptBytes: a directory, a device or a file that
+  // cannot be read is a script error, never an empty script.
   Status RunFile(const std::string& path);
   Status RunText(const std::string& text, const std::string& fileName);
   // One line (the console); lineNumber only labels messages.
   Status RunLine(const std::string& line, int lineNumber);
+  // Loads a scene as `load` does, before a script (the command line's --scene).
+  Status StartIn(const std::string& scene);
 
   // Exit status for the program: 0 all expectations held, 1 one failed, 2 script error.
   int ExitCode() const;
   int Failures() const { return failures_; }
   int Passes() const { return passes_; }
 
-  // A value an expression reads, as a script prints and compares it.
-  struct Value;
-
  private:
   Status Fail(int line, const std::string& message);
-  Status Execute(const std::vector<std::string>& words, const std::string& raw, int line);
-  bool Evaluate(const std::string& expr, Value& out, std::string& error);
+  Status Fail(const std::string& message);
+  Status Execute(const std::vector<ScenarioToken>& tokens, const std::string& line, int number);
+  Status Expect(const std::vector<ScenarioToken>& tokens, const std::string& line, int number);
+  bool Load(const std::string& scene, std::string& error);
+  bool Evaluate(const std::string& expr, ScenarioValue& out, std::string& error);
   bool FindObject(const std::string& name, Object*& out, std::string& error) const;
   void RunFrames(int n);
 
@@ -47,7 +57,10 @@ class ScenarioRunner {
   int failures_ = 0;
   int passes_ = 0;
   bool scriptError_ = false;
-  Vec2 heldAt_;
+  // Fingers the script holds down, and where each is now (screen pixels).
+  std::map<int, Vec2> fingers_;
+  // Starts of each clip as of its last check (`sound.played`).
+  std::map<std::string, int> soundsSeen_;
 };
 
 }  // namespace bt

@@ -423,7 +423,9 @@ def missions():
             O(f"PickUpPoint{n}", pos=(0, 3.5, 0), comps=[box(size=(9, 7, 9), trigger=True)]),
             O(f"Mission8Box{n}", pos=(0, 0.5, 0), scale=(1, 1, 1), comps=[mesh("Box", "Crate")]),
         ]))
-    points.append(O("Mission10FinishPoint", pos=W(48, PAVE_TOP + 4, 2), comps=[box(size=(7, 8, 9), trigger=True)], kids=[
+    # Clear of the parked helicopter's area: showing the packages' group with the
+    # delivery touching the helicopter would deliver at once.
+    points.append(O("Mission10FinishPoint", pos=W(51, PAVE_TOP + 4, 2), comps=[box(size=(7, 8, 9), trigger=True)], kids=[
         O("Beacon", pos=(0, -3.97, 0), scale=(6, 0.06, 6), comps=[mesh("Cylinder", "FinishMarker", shadows=False)])]))
     out.append(O("Mission10", kids=points))
     # Mission 5: the stunt ramp in the stunt field.
@@ -503,6 +505,8 @@ def player_camera():
         C("Camera", fieldOfView=60.0, nearClip=0.2, farClip=800.0, fogStart=150.0, fogEnd=600.0),
         C("AudioListener"),
         C("ChaseCamera", enabled=False, distance=6.0, height=2.5),
+        # Draws the screen pictures; the overhead camera sweep turns it off and on.
+        C("ScreenPictureLayer"),
     ], kids=[
         # What the weapons aim at: straight ahead of the camera.
         O("AimTarget", pos=(0, 0, 30)),
@@ -637,7 +641,9 @@ def start_screen():
         O("Title", comps=[widget("top", (0, 110), (900, 120)), label("BLOCKTOWN", 96, Y, "MiddleCenter")]),
         O("Subtitle", comps=[widget("top", (0, 190), (900, 40)), label("A city to roam, drive and fly", 28, W_)]),
         # Play and reset are pictures the start screen tests the pointer against.
-        O("PlayButton", comps=[widget("center", (0, 60), (300, 110)), C("ScreenPicture", texture="Play")]),
+        # A tap on Play loads the city even while the reset confirmation is open,
+        # so Play stays clear of the confirmation's buttons.
+        O("PlayButton", comps=[widget("center", (0, -10), (300, 110)), C("ScreenPicture", texture="Play")]),
         O("ResetStats", comps=[widget("bottom-left", (130, -60), (200, 60)), C("ScreenPicture", texture="Reset")]),
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),

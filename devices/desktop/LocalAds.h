@@ -26,6 +26,7 @@ class Log;
 // every pointer press and the Escape key.
 class LocalAds : public AdService {
  public:
+  using AdService::Show;
   struct Settings {
     float readyAfterSeconds = 0.5f;
     float videoSeconds = 5.0f;

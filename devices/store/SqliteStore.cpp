@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,13 @@ enum class Check { Ok, NotOurs, Failed };
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The size of a file in bytes, -1 when there is none (or it cannot be read).
+std::intmax_t FileSize(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  return ec ? -1 : static_cast<std::intmax_t>(size);
 }
 
 int ClampToInt(sqlite3_int64 v) {
@@ -152,7 +160,11 @@ Check SqliteStore::Validate(std::string& whyNotOurs) {
     error_ = path_ + " is not a file";
     return Check::Failed;
   }
-  if (fs::file_size(path_, ec) == 0 && !ec) return Check::Ok;
+  // An empty file is a store that never got its first write (a first run stopped right
+  // after creating it): used as it is. Not so with a -wal beside it: our store writes its
+  // first page before any -wal, and SQLite would throw that -wal away, so such a pair goes
+  // the way of any file that is not ours.
+  if (FileSize(path_) == 0 && FileSize(path_ + "-wal") <= 0) return Check::Ok;
 
   // A file that is not SQLite at all never reaches SQLite, which would replay or delete a
   // -wal file next to it.
@@ -184,10 +196,13 @@ Check SqliteStore::Validate(std::string& whyNotOurs) {
     whyNotOurs = sqlite3_errstr(code);
     return Check::NotOurs;
   };
+  // The full check, not quick_check: only it compares each index with its table, and a
+  // store cut short by one byte or with one bad index byte passes the quick one. The store
+  // is a few pages, so the full check costs nothing noticeable at start.
   std::vector<std::vector<std::string>> rows;
-  if ((rc = Query(db.get(), "PRAGMA quick_check", rows)) != SQLITE_OK) return failed(rc);
-  if (rows.empty() || rows[0].empty() || rows[0][0] != "ok") {
-    whyNotOurs = "it is damaged";
+  if ((rc = Query(db.get(), "PRAGMA integrity_check", rows)) != SQLITE_OK) return failed(rc);
+  if (rows.size() != 1 || rows[0] != std::vector<std::string>{"ok"}) {
+    whyNotOurs = rows.empty() || rows[0].empty() ? "it is damaged" : "it is damaged: " + rows[0][0];
     return Check::NotOurs;
   }
   if ((rc = Query(db.get(), "SELECT name, type FROM pragma_table_info('prefs') ORDER BY cid",

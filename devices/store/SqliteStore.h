@@ -13,8 +13,10 @@ inline constexpr char kStoreFileName[] = "blocktown.db";
 
 // The saved progress as an SQLite file <dataDir>/blocktown.db in WAL mode (the directory
 // is created when missing). A file that is not a Blocktown store (not SQLite, another
-// layout, damaged) is renamed to blocktown.db.bad-<n> with its -wal and -shm files, never
-// overwritten, and play starts with an empty store. A crash of the game loses at most
+// layout, or damaged by SQLite's full integrity check) is renamed to blocktown.db.bad-<n>
+// with its -wal and -shm files, never overwritten, and play starts with an empty store.
+// An empty file (a first run stopped before its first write) is an empty store, used in
+// place. A crash of the game loses at most
 // the frame in flight; a power cut may also lose the last frames, never half a save.
 std::unique_ptr<StoreBackend> MakeSqliteStore(const std::string& dataDir, Log& log);
 

@@ -21,7 +21,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
   if (!LayerInRange(layer)) {
     if (!warnedLayer_) {
       warnedLayer_ = true;
-      Rt().log.Warning("Animator on \"" + GetObject().Name() + "\": layer " +
+      Rt().log.Warning("Animator on \"" + GetObject().Path() + "\": layer " +
                        std::to_string(layer) + " set but layerCount is " +
                        std::to_string(layerCount));
     }

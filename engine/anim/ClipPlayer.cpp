@@ -31,7 +31,7 @@ void ClipPlayer::SayMissing(std::string_view clipName) {
   std::string name(clipName);
   if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
   warned_.push_back(name);
-  Rt().log.Warning("ClipPlayer on \"" + GetObject().Name() + "\" has no clip \"" + name + "\"");
+  Rt().log.Warning("ClipPlayer on \"" + GetObject().Path() + "\" has no clip \"" + name + "\"");
 }
 
 void ClipPlayer::SetSpeed(std::string_view clipName, float speed) {

@@ -61,6 +61,14 @@ int AudioSystem::PlayCount(const std::string& clipName) const {
   return it == history_.end() ? 0 : it->second.plays;
 }
 
+std::map<std::string, int> AudioSystem::PlayCounts() const {
+  std::map<std::string, int> counts;
+  for (const auto& [name, history] : history_) {
+    if (history.plays > 0) counts[name] = history.plays;
+  }
+  return counts;
+}
+
 bool AudioSystem::IsPlaying(const std::string& clipName) const {
   return std::any_of(playing_.begin(), playing_.end(), [&](const Playing& p) {
     return p.voice.clip.name == clipName && !p.voice.paused;

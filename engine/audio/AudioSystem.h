@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,6 +55,8 @@ class AudioSystem {
   std::vector<AudioVoice> Voices() const;
   // Play and PlayOneShot calls that started this clip since the program began.
   int PlayCount(const std::string& clipName) const;
+  // PlayCount of every clip that has started, by clip name.
+  std::map<std::string, int> PlayCounts() const;
   // A voice of this clip is sounding now (not paused).
   bool IsPlaying(const std::string& clipName) const;
   // Seconds of unscaled time the clip has sounded, all voices together.

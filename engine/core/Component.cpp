@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Scene.h"
+
 namespace bt {
 
 Component::~Component() {
@@ -10,6 +12,8 @@ void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   RefreshLive();
+  // First enabled after its creation: its scene start comes before its first frame.
+  if (enabled_ && created_ && !started_) object_->GetScene().QueueStart(*this);
   OnEnabledChanged();
 }
 

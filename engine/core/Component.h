@@ -24,6 +24,17 @@ class Runtime;
 // and may give a step priority (lower runs first; default 0):
 //   static constexpr int kPriority = -10;
 // Steps must be public so the scene can see which ones a class overrides.
+//
+// Life cycle:
+//  - creation (OnCreate) runs once, when the object is first active in the
+//    hierarchy, whether the component is enabled or not;
+//  - scene start (OnSceneStart) runs once, before the component's first frame
+//    step, the first time it is both enabled and on an object active in the
+//    hierarchy. A component disabled at load starts when it is first enabled (a
+//    parked car's driver switched on later); disabling and enabling it again
+//    does not start it again; a component that is never enabled never gets it;
+//  - the running steps (physics, frame, IK, after frame) run while it is
+//    enabled, started and on an active object.
 class Component {
  public:
   Component() = default;

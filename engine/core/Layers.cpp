@@ -3,7 +3,7 @@
 namespace bt {
 
 int Layers::Find(std::string_view name) {
-  for (int i = 0; i < 32; ++i) {
+  for (int i = 0; i < kCount; ++i) {
     if (names_[i] == name && (i == 0 || !names_[i].empty())) return i;
   }
   return -1;
@@ -13,7 +13,7 @@ int Layers::Index(std::string_view name) {
   if (name.empty()) return -1;
   int found = Find(name);
   if (found >= 0) return found;
-  for (int i = 1; i < 32; ++i) {
+  for (int i = 1; i < kCount; ++i) {
     if (names_[i].empty()) {
       names_[i] = std::string(name);
       return i;
@@ -24,7 +24,7 @@ int Layers::Index(std::string_view name) {
 
 const std::string& Layers::Name(int index) {
   static const std::string none;
-  if (index < 0 || index >= 32) return none;
+  if (index < 0 || index >= kCount) return none;
   return names_[index];
 }
 

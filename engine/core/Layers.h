@@ -7,11 +7,12 @@
 
 namespace bt {
 
-// Named layers (at most 32). Layer 0 is "Default"; a name gets the next free
-// number the first time a scene file or the game names it.
+// Named layers (at most kCount, one bit each of a mask). Layer 0 is "Default"; a name
+// gets the next free number the first time a scene file or the game names it.
 class Layers {
  public:
-  // The layer's number, or -1 when all 32 are taken by other names.
+  static constexpr int kCount = 32;
+  // The layer's number, or -1 when all kCount are taken by other names.
   static int Index(std::string_view name);
   // The layer's number if the name is known, else -1 (nothing is added).
   static int Find(std::string_view name);
@@ -20,7 +21,7 @@ class Layers {
   static constexpr uint32_t kAll = 0xffffffffu;
 
  private:
-  static inline std::string names_[32] = {"Default"};
+  static inline std::string names_[kCount] = {"Default"};
 };
 
 }  // namespace bt

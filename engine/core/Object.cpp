@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 
 namespace bt {
@@ -28,6 +29,12 @@ void Object::SetName(std::string name) {
   scene_->Index(*this);
 }
 
+std::string Object::Path() const {
+  std::string path = name_;
+  for (const Object* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  return path;
+}
+
 void Object::SetTag(std::string tag) {
   if (tag == tag_) return;
   scene_->UnindexTag(*this);
@@ -36,7 +43,7 @@ void Object::SetTag(std::string tag) {
 }
 
 void Object::SetLayer(int layer) {
-  assert(layer >= 0 && layer < 32);
+  assert(layer >= 0 && layer < Layers::kCount);
   layer_ = layer;
 }
 

@@ -31,6 +31,9 @@ class Object {
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name);
+  // The names from the root down, "HUD/Canvas1/PauseButtonNewX": how every
+  // message names an object, so the author can find it in the scene file.
+  std::string Path() const;
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }

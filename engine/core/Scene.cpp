@@ -169,8 +169,9 @@ void Scene::Create(Component& c) {
 
 void Scene::QueueStart(Component& c) {
   if (c.startQueued_ || c.started_ || c.removed_) return;
-  // Only objects active in the hierarchy start; others wait for activation.
-  if (!c.object_->ActiveInHierarchy()) return;
+  // Only enabled components on objects active in the hierarchy start; others wait
+  // for SetEnabled or the object's activation to queue them again.
+  if (!c.enabled_ || !c.object_->ActiveInHierarchy()) return;
   c.startQueued_ = true;
   pendingStart_.push_back(&c);
 }
@@ -204,7 +205,8 @@ void Scene::RunPendingStarts() {
     for (Component* c : batch) {
       c->startQueued_ = false;
       if (c->removed_ || c->started_) continue;
-      if (!c->object_->ActiveInHierarchy()) continue;
+      // Switched off (or its object deactivated) since it was queued.
+      if (!c->enabled_ || !c->object_->ActiveInHierarchy()) continue;
       c->started_ = true;
       if (c->type_->Has(kStepSceneStart)) c->OnSceneStart();
       c->RefreshLive();

@@ -73,7 +73,7 @@ class Scene {
   // Creation and scene-start steps of everything loaded so far.
   void Start();
   bool Started() const { return started_; }
-  // Scene starts of components made or activated since the last call.
+  // Scene starts of components made, activated or enabled since the last call.
   void RunPendingStarts();
   void RunPhysicsStep();
   void RunFrame();

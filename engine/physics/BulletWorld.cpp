@@ -114,12 +114,6 @@ bool IsFinite(const btTransform& t) {
   return IsFinite(t.getOrigin()) && IsFinite(m[0]) && IsFinite(m[1]) && IsFinite(m[2]);
 }
 
-std::string PathOf(const Object& o) {
-  std::string path = o.Name();
-  for (const Object* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-  return path;
-}
-
 BulletWorld::BulletWorld(Scene& s) : scene(s), rt(s.Rt()) {
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
@@ -475,7 +469,7 @@ bool BulletWorld::BuildShape(ColliderRecord& c) {
   if (!d.center.IsFinite()) bad = true;
   if (bad) {
     Report(c.reported, kBadShape,
-           std::string(c.collider->Type().name) + " on \"" + PathOf(*c.object) + "\": " + what +
+           std::string(c.collider->Type().name) + " on \"" + c.object->Path() + "\": " + what +
                " or centre is zero, negative or not a number (scale " + Format(scale) +
                "); clamped to a small valid shape");
   }
@@ -541,7 +535,7 @@ void BulletWorld::ResolveCollider(ColliderRecord& c) {
   btTransform t = pose * btTransform(btQuaternion::getIdentity(), ToBt(Scale(center, c.scale)));
   if (!IsFinite(t)) {
     Report(c.reported, kBadPose,
-           "collider on \"" + PathOf(*c.object) +
+           "collider on \"" + c.object->Path() +
                "\" has a pose that is not a finite number; "
                "it stays out of the world until it gets a valid one");
     t = btTransform::getIdentity();
@@ -564,7 +558,7 @@ void BulletWorld::ApplyBodySettings(BodyRecord& b, float dt) {
   b.kinematic = rb.isKinematic;
   b.useGravity = rb.useGravity;
   b.freeze = rb.freezeRotation;
-  std::string name = "RigidBody on \"" + PathOf(*b.object) + "\": ";
+  std::string name = "RigidBody on \"" + b.object->Path() + "\": ";
   b.mass = rb.mass;
   if (!std::isfinite(b.mass) || b.mass <= 0) {
     Report(rb.reported_, kBadMass, name + "mass must be a positive number; using 0.001");
@@ -652,7 +646,7 @@ void BulletWorld::RebuildBody(BodyRecord& b, float dt) {
   btTransform t = BodyTransformFromObject(b);
   if (!IsFinite(t)) {
     Report(b.component->reported_, kBadPose,
-           "RigidBody on \"" + PathOf(*b.object) +
+           "RigidBody on \"" + b.object->Path() +
                "\": pose is not a finite number; kept at its last valid pose");
     t = b.lastGood;
   }
@@ -857,7 +851,7 @@ void BulletWorld::SyncPoses(bool forStep, float dt) {
     btTransform t = BodyTransformFromObject(b);
     if (!IsFinite(t)) {
       Report(b.component->reported_, kBadPose,
-             "RigidBody on \"" + PathOf(*b.object) +
+             "RigidBody on \"" + b.object->Path() +
                  "\": pose set to something that is not a finite number; kept at its last "
                  "valid pose");
       btTransform back = b.lastGood * btTransform(btQuaternion::getIdentity(), -ToBt(b.com));
@@ -899,7 +893,7 @@ void BulletWorld::SyncPoses(bool forStep, float dt) {
       btTransform t = pose * btTransform(btQuaternion::getIdentity(), ToBt(Scale(center, c.scale)));
       if (!IsFinite(t)) {
         Report(c.reported, kBadPose,
-               "collider on \"" + PathOf(*c.object) +
+               "collider on \"" + c.object->Path() +
                    "\": pose set to something that is not a finite number; the collider stays "
                    "where it was");
         continue;
@@ -1014,7 +1008,7 @@ void BulletWorld::WriteBack(float dt) {
     if (!IsFinite(t) || !IsFinite(body.getLinearVelocity()) ||
         !IsFinite(body.getAngularVelocity())) {
       Report(b.component->reported_, kBadSimulation,
-             "RigidBody on \"" + PathOf(*b.object) +
+             "RigidBody on \"" + b.object->Path() +
                  "\": the simulation diverged (forces too large?); put back at its last valid "
                  "pose and stopped");
       t = b.lastGood;

@@ -175,9 +175,6 @@ struct RayHit {
   btVector3 normal{0, 1, 0};
 };
 
-// "Car/Wheel Colliders/FL": how log lines name an object.
-std::string PathOf(const Object& o);
-
 // Bullet's own vehicle raycaster stops at the first thing the ray meets: the
 // car's own body, or a trigger volume over the road, and then the wheel hangs in
 // the air. This one looks only at solid geometry of other bodies, and notes which

@@ -23,9 +23,19 @@ struct ContactPoint {
 
 // A contact that began during the last physics step. The pointers are valid for
 // the duration of the notification only.
+//
+// The other side is named twice, because a body's colliders often sit on its
+// children: for a car hit by this one, `colliderObject` is its child
+// "CarCollider" and `bodyObject` is the car itself. A rule about what was hit
+// (a bullet's target part) reads the collider's object; a rule about who hit
+// (car against car) reads the body's object.
 struct Collision {
-  Collider* collider = nullptr;    // the other collider
-  Object* object = nullptr;        // the other collider's object
+  Collider* collider = nullptr;  // the other collider
+  // The object the other collider sits on.
+  Object* colliderObject = nullptr;
+  // The object that carries the other side's rigid body; for a collider without
+  // a body (static world geometry) the collider's own object.
+  Object* bodyObject = nullptr;
   RigidBody* rigidBody = nullptr;  // the other side's body, if it has one
   Collider* thisCollider = nullptr;
   // Velocity of the other side relative to this one at the first contact point.

@@ -236,7 +236,8 @@ void BulletWorld::DeliverCollision(ColliderRecord& self, ColliderRecord& other,
                                    const std::vector<GatheredPoint>& points, bool selfIsA) {
   Collision col;
   col.collider = other.collider;
-  col.object = other.object;
+  col.colliderObject = other.object;
+  col.bodyObject = other.body ? other.body->object : other.object;
   col.rigidBody = other.body ? other.body->component : nullptr;
   col.thisCollider = self.collider;
   col.contacts.reserve(points.size());

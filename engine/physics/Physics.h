@@ -30,7 +30,7 @@ class Physics {
   // of everything attached to it) never count. A ray that starts inside a
   // collider does not hit that collider. Colliders added, removed or switched
   // since the last physics step count; moves count from the next step on (or
-  // after SyncTransforms).
+  // after SyncTransforms). An infinite maxDistance reaches 10 km, far past the city.
   static bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                       uint32_t layerMask = Layers::kAll, bool hitTriggers = false,
                       const RigidBody* ignore = nullptr);

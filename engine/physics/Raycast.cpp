@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,7 +27,7 @@ struct GameFilter : RayFilter {
   }
   bool Accepts(const ColliderRecord& c) const override {
     int layer = c.object->Layer();
-    return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u);
+    return layer >= 0 && layer < Layers::kCount && ((layerMask >> layer) & 1u);
   }
   uint32_t layerMask;
   bool hitTriggers;

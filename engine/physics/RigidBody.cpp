@@ -25,8 +25,8 @@ bool RigidBody::Accept(Vec3 v, const char* what, bool velocity) {
   physics::Reported kind = velocity ? physics::kBadVelocity : physics::kBadForce;
   if (!(reported_ & kind)) {
     reported_ |= kind;
-    Rt().log.Warning(std::string("physics: RigidBody on \"") + physics::PathOf(GetObject()) +
-                     "\": " + what + " got a value that is not a finite number; ignored");
+    Rt().log.Warning(std::string("physics: RigidBody on \"") + GetObject().Path() + "\": " + what +
+                     " got a value that is not a finite number; ignored");
   }
   return false;
 }

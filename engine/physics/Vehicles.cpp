@@ -108,7 +108,7 @@ void BulletWorld::DriveWheels(BodyRecord& b, float dt) {
     auto finite = [&](float value, float fallback) {
       if (std::isfinite(value)) return value;
       Report(w->reported, kBadForce,
-             "WheelCollider on \"" + PathOf(*w->object) +
+             "WheelCollider on \"" + w->object->Path() +
                  "\": a setting is not a finite number; using a safe value");
       return fallback;
     };

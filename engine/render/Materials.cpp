@@ -172,7 +172,7 @@ int Materials::Version() {
 void MaterialDefinition::OnCreate() {
   Runtime& rt = Rt();
   if (name.empty()) {
-    rt.log.Error("Material on \"" + GetObject().Name() + "\": field \"name\" is empty");
+    rt.log.Error("Material on \"" + GetObject().Path() + "\": field \"name\" is empty");
     return;
   }
   Material m;
@@ -184,7 +184,7 @@ void MaterialDefinition::OnCreate() {
   m.unlit = unlit;
   m.pattern = ParsePattern(pattern);
   if (m.pattern == Pattern::Count) {
-    rt.log.Error("Material \"" + name + "\" on \"" + GetObject().Name() + "\": unknown pattern \"" +
+    rt.log.Error("Material \"" + name + "\" on \"" + GetObject().Path() + "\": unknown pattern \"" +
                  pattern + "\"");
     m.pattern = Pattern::None;
   }

@@ -55,9 +55,10 @@ bool ReadFile(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
-// Reads and checks the whole file; `scene` (when given) is only compared by name.
-SceneLoadResult Check(const std::string& text, const std::string& file, const Scene* scene,
-                      CheckedScene& out) {
+// Reads and checks the whole file. Loading and validating share it, so a file that
+// validates loads; `sceneName` (when not empty) is the name the file must declare.
+SceneLoadResult Check(const std::string& text, const std::string& file,
+                      const std::string& sceneName, CheckedScene& out) {
   SceneLoadResult result;
   scenefile::JsonSyntaxError syntax;
   if (!out.document.Parse(text, syntax)) {
@@ -76,10 +77,10 @@ SceneLoadResult Check(const std::string& text, const std::string& file, const Sc
   try {
     scenefile::MakePlan(out.document.Root(), out.plan, out.index);
     result.sceneName = out.plan.sceneName;
-    if (scene && scene->Name() != out.plan.sceneName) {
+    if (!sceneName.empty() && sceneName != out.plan.sceneName) {
       throw SceneFileError{out.plan.sceneValue, "", "", "scene",
                            "the file is scene " + scenefile::Quote(out.plan.sceneName) +
-                               " but is loaded as scene " + scenefile::Quote(scene->Name())};
+                               " but is loaded as scene " + scenefile::Quote(sceneName)};
     }
     FieldWriter checker(out.plan, out.index, out.references);
     for (size_t i = 0; i < out.plan.objects.size(); ++i) {
@@ -139,7 +140,7 @@ SceneLoadResult Unreadable(const std::string& path) {
 SceneLoadResult LoadSceneText(Scene& scene, const std::string& text,
                               const std::string& fileNameForMessages) {
   CheckedScene checked;
-  SceneLoadResult result = Check(text, fileNameForMessages, &scene, checked);
+  SceneLoadResult result = Check(text, fileNameForMessages, scene.Name(), checked);
   if (!result.ok) return result;
   Build(scene, checked);
   return result;
@@ -151,15 +152,16 @@ SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path) {
   return LoadSceneText(scene, text, path);
 }
 
-SceneLoadResult ValidateSceneText(const std::string& text, const std::string& fileNameForMessages) {
+SceneLoadResult ValidateSceneText(const std::string& text, const std::string& fileNameForMessages,
+                                  const std::string& sceneName) {
   CheckedScene checked;
-  return Check(text, fileNameForMessages, nullptr, checked);
+  return Check(text, fileNameForMessages, sceneName, checked);
 }
 
-SceneLoadResult ValidateSceneFile(const std::string& path) {
+SceneLoadResult ValidateSceneFile(const std::string& path, const std::string& sceneName) {
   std::string text;
   if (!ReadFile(path, text)) return Unreadable(path);
-  return ValidateSceneText(text, path);
+  return ValidateSceneText(text, path, sceneName);
 }
 
 }  // namespace bt

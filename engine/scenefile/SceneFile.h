@@ -32,8 +32,10 @@ SceneLoadResult LoadSceneText(Scene& scene, const std::string& text,
                               const std::string& fileNameForMessages);
 
 // The same checks without a scene (for tools and tests of content). Component
-// classes must be registered first, as for loading.
-SceneLoadResult ValidateSceneFile(const std::string& path);
-SceneLoadResult ValidateSceneText(const std::string& text, const std::string& fileNameForMessages);
+// classes must be registered first, as for loading. With a scene name, the file
+// must declare that name, as when it is loaded as that scene; empty: any name.
+SceneLoadResult ValidateSceneFile(const std::string& path, const std::string& sceneName = "");
+SceneLoadResult ValidateSceneText(const std::string& text, const std::string& fileNameForMessages,
+                                  const std::string& sceneName = "");
 
 }  // namespace bt

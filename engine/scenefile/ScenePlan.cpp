@@ -427,7 +427,7 @@ void Planner::CheckLayer(const JsonValue& value, std::string_view name, const Wh
   if (Layers::Find(name) >= 0 || newLayers_.count(name)) return;
   if (freeLayers_ < 0) {
     freeLayers_ = 0;
-    for (int i = 1; i < 32; ++i) {
+    for (int i = 1; i < Layers::kCount; ++i) {
       if (Layers::Name(i).empty()) ++freeLayers_;
     }
   }

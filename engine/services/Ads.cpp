@@ -1,8 +1,10 @@
 #include "engine/services/Ads.h"
 
-#include "engine/core/Runtime.h"
-
 #include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Runtime.h"
 
 namespace bt {
 
@@ -31,6 +33,12 @@ std::optional<AdResult> ParseAdResult(std::string_view name) {
     if (name == AdResultName(r)) return r;
   }
   return std::nullopt;
+}
+
+void AdService::Show(const std::string& placement, Component& asker, ResultCallback onResult) {
+  Show(placement, [handle = Ref<Component>(&asker), onResult = std::move(onResult)](AdResult r) {
+    if (handle && onResult) onResult(r);
+  });
 }
 
 void HeadlessAds::Initialize(const std::string& gameId, bool testMode) {

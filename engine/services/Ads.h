@@ -10,6 +10,7 @@
 
 namespace bt {
 
+class Component;
 class Runtime;
 
 enum class AdResult { Finished, Skipped, Failed };
@@ -22,7 +23,9 @@ const char* AdResultName(AdResult result);
 std::optional<AdResult> ParseAdResult(std::string_view name);
 
 // The advertising service as the game sees it. Results are never reported from inside
-// Show: they arrive through Update on the game thread, in a later frame.
+// Show: they arrive through Update on the game thread, in a later frame, and so may come
+// after the scene that asked is gone. Components therefore ask with the form that names
+// them, Show(placement, *this, onResult).
 class AdService {
  public:
   using ResultCallback = std::function<void(AdResult)>;
@@ -35,6 +38,11 @@ class AdService {
   // Shows an advert; onResult (may be empty) gets its outcome once, in a later frame.
   // Showing while not initialised or not ready reports Failed.
   virtual void Show(const std::string& placement, ResultCallback onResult) = 0;
+  // Shows an advert for `asker`, which holds only a handle to it: onResult gets the
+  // outcome only while the asker is still there. A scene reload or the asker's removal
+  // between the request and the result drops the result unheard, so onResult may use the
+  // component freely.
+  void Show(const std::string& placement, Component& asker, ResultCallback onResult);
   // Called by the runtime once per frame, at the start of the frame before the
   // components' steps: a Show made during frame N reports at the Update of frame N+1.
   virtual void Update(float unscaledDt) = 0;
@@ -47,6 +55,7 @@ class AdService {
 // reports Failed and leaves the queued outcomes for the next video that is shown.
 class HeadlessAds : public AdService {
  public:
+  using AdService::Show;
   void Initialize(const std::string& gameId, bool testMode) override;
   bool IsReady(const std::string& placement = "") override;
   void Show(const std::string& placement, ResultCallback onResult) override;

@@ -29,7 +29,7 @@ TextAlignment Label::Alignment() const {
 void Label::OnCreate() {
   TextAlignment a;
   if (!ParseTextAlignment(alignment, &a)) {
-    Rt().log.Warning("Label on \"" + GetObject().Name() + "\": unknown alignment \"" + alignment +
+    Rt().log.Warning("Label on \"" + GetObject().Path() + "\": unknown alignment \"" + alignment +
                      "\" (UpperLeft ... LowerRight); using UpperLeft");
   }
 }

@@ -17,7 +17,7 @@ bool ScreenPicture::HitTest(Vec2 screenPos) const {
 
 void ScreenPicture::OnCreate() {
   if (!GetObject().GetComponent<Widget>()) {
-    Rt().log.Error("ScreenPicture on \"" + GetObject().Name() +
+    Rt().log.Error("ScreenPicture on \"" + GetObject().Path() +
                    "\" has no Widget to place it on screen; it will never be hit");
   }
   GetScene().Extension<UiScene>().Add(*this);

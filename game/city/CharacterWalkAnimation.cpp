@@ -79,7 +79,7 @@ void CharacterWalkAnimation::OnTriggerEnter(Collider& other) {
 
 void CharacterWalkAnimation::OnCollision(const Collision& collision) {
   if (!Character) return;
-  const Object& other = *collision.object;
+  const Object& other = *collision.colliderObject;
   const int building = Layers::Find("Building");
   if (other.CompareTag("PlayerCar") || other.CompareTag("AICars") ||
       (building >= 0 && other.Layer() == building)) {

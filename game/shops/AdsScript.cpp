@@ -4,6 +4,7 @@
 #include "engine/services/AppConfig.h"
 #include "engine/store/Prefs.h"
 #include "game/player/GUIControls.h"
+#include "game/state/Counts.h"
 #include "game/weapons/GunScript.h"
 
 namespace bt {
@@ -41,14 +42,10 @@ void AdsScript::OnFrame() {
 void AdsScript::ShowRewardedAd() {
   AdService& ads = Rt().Service<AdService>();
   if (!ads.IsReady(kRewardedVideoPlacement)) return;
-  // The result may come after the city was reloaded or left: a handle, not this
-  // pointer, so a late result reaches nothing that is gone.
-  Ref<AdsScript> self(this);
-  ads.Show(kRewardedVideoPlacement, [self](AdResult result) {
-    if (self) self->HandleShowResult(result);
-  });
-  Prefs& prefs = Rt().Service<Prefs>();
-  prefs.SetInt("TotalAds", prefs.GetInt("TotalAds") + 1);
+  // The result may come after the city was reloaded or left: asked in this
+  // component's name, a late result reaches nothing that is gone.
+  ads.Show(kRewardedVideoPlacement, *this, [this](AdResult result) { HandleShowResult(result); });
+  CountOneMore(Rt().Service<Prefs>(), "TotalAds");
   ShowRewardedVideo = true;
 }
 
@@ -79,17 +76,12 @@ void AdsScript::HandleShowResult(AdResult result) {
       if (!GunScript::AmmoWatchVideo) {
         // The time scale stays: a purchase dialog that asked for the video is
         // still open and can now be answered.
-        GUIControls::TotalCoins += 5000;
+        GUIControls::TotalCoins = AddCapped(GUIControls::TotalCoins, 5000);
         ShowMessage("+$5000");
         ShowRewardedVideo = false;
         return;
       }
-      GunScript::PistolClipCount += 2;
-      GunScript::PistolAmmoCount = 10;
-      GunScript::AKClipCount += 2;
-      GunScript::AKAmmoCount += 30;
-      GunScript::M4ClipCount += 2;
-      GunScript::M4AmmoCount = 30;
+      RefillAmmunition();
       GunScript::AmmoWatchVideo = false;
       Rt().time.timeScale = 1;
       return;

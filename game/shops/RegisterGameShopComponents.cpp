@@ -10,13 +10,23 @@ namespace bt {
 void RegisterGameShopComponents() {
   ComponentRegistry& reg = ComponentRegistry::Instance();
 
-  reg.Register<GarageScript>();
+  reg.Register<GarageScript>({
+      BT_REQUIRED(GarageScript, Player),
+      BT_REQUIRED(GarageScript, GarageCars),
+      BT_REQUIRED(GarageScript, GarageEnterPoint),
+      BT_REQUIRED(GarageScript, GarageText),
+  });
   BT_STATIC(GarageScript, GarageEnterPointV3);
   BT_STATIC(GarageScript, GarageTextTime);
   BT_STATIC(GarageScript, EnteredGarage);
   BT_STATIC(GarageScript, ShowGarageText);
 
-  reg.Register<GunStoreScript>();
+  reg.Register<GunStoreScript>({
+      BT_REQUIRED(GunStoreScript, Player),
+      BT_REQUIRED(GunStoreScript, GunObjects),
+      BT_REQUIRED(GunStoreScript, GunStoreEnterPoint),
+      BT_REQUIRED(GunStoreScript, GunStoreText),
+  });
   BT_STATIC(GunStoreScript, GunStoreEnterPointV3);
   BT_STATIC(GunStoreScript, GunStoreTextTime);
   BT_STATIC(GunStoreScript, EnteredGunStore);

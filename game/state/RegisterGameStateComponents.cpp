@@ -8,7 +8,44 @@ namespace bt {
 void RegisterGameStateComponents() {
   ComponentRegistry& reg = ComponentRegistry::Instance();
 
-  reg.Register<SaveGameScript>();
+  // Every reference is wired by the scene.
+  reg.Register<SaveGameScript>({
+      BT_REQUIRED(SaveGameScript, Player),
+      BT_REQUIRED(SaveGameScript, PlayerG),
+      BT_REQUIRED(SaveGameScript, Car1),
+      BT_REQUIRED(SaveGameScript, Car2),
+      BT_REQUIRED(SaveGameScript, Car3),
+      BT_REQUIRED(SaveGameScript, BuyCar1Pointred),
+      BT_REQUIRED(SaveGameScript, BuyCar2Pointred),
+      BT_REQUIRED(SaveGameScript, BuyCar3Pointred),
+      BT_REQUIRED(SaveGameScript, House1StartPosition),
+      BT_REQUIRED(SaveGameScript, House2StartPosition),
+      BT_REQUIRED(SaveGameScript, House3StartPosition),
+      BT_REQUIRED(SaveGameScript, House4StartPosition),
+      BT_REQUIRED(SaveGameScript, House5StartPosition),
+      BT_REQUIRED(SaveGameScript, GarageExitPosition),
+      BT_REQUIRED(SaveGameScript, GunStoreExitPosition),
+      BT_REQUIRED(SaveGameScript, BuyBuilding),
+      BT_REQUIRED(SaveGameScript, BuyBuildingText),
+      BT_REQUIRED(SaveGameScript, BuyBuildingYes),
+      BT_REQUIRED(SaveGameScript, BuyBuildingNo),
+      BT_REQUIRED(SaveGameScript, BuyCar),
+      BT_REQUIRED(SaveGameScript, BuyCarText),
+      BT_REQUIRED(SaveGameScript, BuyCarYes),
+      BT_REQUIRED(SaveGameScript, BuyCarNo),
+      BT_REQUIRED(SaveGameScript, BuyWeapon),
+      BT_REQUIRED(SaveGameScript, BuyWeaponText),
+      BT_REQUIRED(SaveGameScript, BuyWeaponYes),
+      BT_REQUIRED(SaveGameScript, BuyWeaponNo),
+      BT_REQUIRED(SaveGameScript, BuyAmmo),
+      BT_REQUIRED(SaveGameScript, BuyAmmoYes),
+      BT_REQUIRED(SaveGameScript, BuyAmmoNo),
+      BT_REQUIRED(SaveGameScript, SaveGame),
+      BT_REQUIRED(SaveGameScript, SaveGameYes),
+      BT_REQUIRED(SaveGameScript, SaveGameNo),
+      BT_REQUIRED(SaveGameScript, MessageText),
+      BT_REQUIRED(SaveGameScript, BoughtCarText),
+  });
   BT_STATIC(SaveGameScript, ShowBuyAmmo);
   BT_STATIC(SaveGameScript, House1Start);
   BT_STATIC(SaveGameScript, House2Start);

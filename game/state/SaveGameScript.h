@@ -1,18 +1,86 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 namespace bt {
+
+class Collider;
 
 // Brings saved progress into play, writes it back, and runs the purchase areas and their dialogs.
 class SaveGameScript : public Component {
  public:
   static constexpr const char* kTypeName = "SaveGameScript";
+  // Its scene start comes after the HUD's, which loads the stored money: a fresh
+  // start's grant of 10000 must be the last word.
+  static constexpr int kPriority = -50;
+
+  // --- settings, wired by the scene ---
+  Ref<Object> Player;   // moved to the start point of the building last saved in
+  Ref<Object> PlayerG;  // moved outside on leaving the garage or the gun store
+  // The cars for sale, standing in the city; shown only when owned.
+  Ref<Object> Car1;
+  Ref<Object> Car2;
+  Ref<Object> Car3;
+  // Markers at the cars' purchase places, shown while the car is not owned.
+  Ref<Object> BuyCar1Pointred;
+  Ref<Object> BuyCar2Pointred;
+  Ref<Object> BuyCar3Pointred;
+  // Start points inside the five buildings.
+  Ref<Object> House1StartPosition;
+  Ref<Object> House2StartPosition;
+  Ref<Object> House3StartPosition;
+  Ref<Object> House4StartPosition;
+  Ref<Object> House5StartPosition;
+  // Points outside the garage and the gun store.
+  Ref<Object> GarageExitPosition;
+  Ref<Object> GunStoreExitPosition;
+  // The dialogs. A Yes button carries its caption as a child label.
+  Ref<Object> BuyBuilding;
+  Ref<Label> BuyBuildingText;
+  Ref<Button> BuyBuildingYes;
+  Ref<Button> BuyBuildingNo;
+  Ref<Object> BuyCar;
+  Ref<Label> BuyCarText;
+  Ref<Button> BuyCarYes;
+  Ref<Button> BuyCarNo;
+  Ref<Object> BuyWeapon;
+  Ref<Label> BuyWeaponText;
+  Ref<Button> BuyWeaponYes;
+  Ref<Button> BuyWeaponNo;
+  Ref<Object> BuyAmmo;
+  Ref<Button> BuyAmmoYes;
+  Ref<Button> BuyAmmoNo;
+  Ref<Object> SaveGame;
+  Ref<Button> SaveGameYes;
+  Ref<Button> SaveGameNo;
+  Ref<Label> MessageText;    // "Game Saved"
+  Ref<Label> BoughtCarText;  // the purchase line
+
+  // --- steps ---
+  void OnSceneStart() override;
+  void OnFrame() override;
+  // The player walked into a purchase area or a store exit.
+  void OnTriggerEnter(Collider& other) override;
 
   // Writes the progress keys: ammunition, owned buildings, bought cars and
   // weapons, and the current mission (never the money or the start building).
   void SaveGameStats();
+
+  // Dialog buttons, bound at scene start.
+  void OnSaveGameYesClick();
+  void OnSaveGameNoClick();
+  void OnBuyBuildingYesClick();
+  void OnBuyBuildingNoClick();
+  void OnBuyCarYesClick();
+  void OnBuyCarNoClick();
+  void OnBuyWeaponYesClick();
+  void OnBuyWeaponNoClick();
+  void OnBuyAmmoYesClick();
+  void OnBuyAmmoNoClick();
 
   // --- shared members ---
   static inline bool ShowBuyAmmo = false;  // request: open the ammunition dialog
@@ -100,6 +168,16 @@ class SaveGameScript : public Component {
   static inline bool StartTextTimer = false;
   static inline bool StartBoughtCarTextTimer = false;
   static inline bool SavedInHouse2 = false;  // saved in building 2 while mission 2 ran
+
+ private:
+  // A dialog holds the game: time stands still and the sound is paused.
+  void HoldGame();
+  void ResumeGame();
+  // The caption of each Yes button, found at scene start.
+  Ref<Label> buildingYesLabel_;
+  Ref<Label> carYesLabel_;
+  Ref<Label> weaponYesLabel_;
+  Ref<Label> ammoYesLabel_;
 };
 
 }  // namespace bt

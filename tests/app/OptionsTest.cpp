@@ -17,6 +17,9 @@ TEST(Options, ParsesTheDocumentedOptions) {
   EXPECT_EQ(r.options.screenHeight, 720);
   // A script always runs headless.
   EXPECT_TRUE(ParseOptions({"--script", "a.scn"}).options.headless);
+  // The test keys are the window's to ask for.
+  EXPECT_FALSE(ParseOptions({}).options.testKeys);
+  EXPECT_TRUE(ParseOptions({"--test-keys"}).options.testKeys);
 }
 
 TEST(Options, RefusesBadOptionsWithAMessage) {
@@ -30,13 +33,43 @@ TEST(Options, RefusesBadOptionsWithAMessage) {
       {{"--seed", "12abc"}, "--seed needs a whole number"},
       {{"--screen", "1280"}, "--screen needs WIDTHxHEIGHT"},
       {{"--screen", "0x720"}, "--screen needs WIDTHxHEIGHT"},
-      {{"--frames", "0"}, "--frames needs a whole number >= 1"},
+      {{"--frames", "0"}, "--frames needs a whole number from 1 to 100000000, not 0"},
+      {{"--frames", "100000001"}, "--frames needs a whole number from 1 to 100000000"},
+      // A value is never the next option, nor an empty word.
+      {{"--data-dir", "--headless"}, "--data-dir needs a directory, not the option --headless"},
+      {{"--script", "--seed", "3"}, "--script needs a file, not the option --seed"},
+      {{"--seed", "--frames", "3"}, "--seed needs a whole number >= 0, not the option --frames"},
+      {{"--scene", ""}, "--scene needs a scene name, not an empty word"},
+      {{"--data-dir", ""}, "--data-dir needs a directory, not an empty word"},
+      {{"--script", ""}, "--script needs a file, not an empty word"},
+      {{"--screenshot", ""}, "--screenshot needs a file, not an empty word"},
+      // A screenshot needs the window.
+      {{"--headless", "--screenshot", "a.png"},
+       "--screenshot draws in the window and cannot be used with --headless"},
+      {{"--screenshot", "a.png", "--headless"},
+       "--screenshot draws in the window and cannot be used with --headless"},
+      {{"--script", "a.scn", "--screenshot", "a.png"},
+       "--screenshot draws in the window and cannot be used with --script"},
   };
   for (const Case& c : cases) {
     OptionsResult r = ParseOptions(c.args);
     EXPECT_FALSE(r.ok) << c.args[0];
     EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
   }
+}
+
+TEST(Options, ValuesThatOnlyLookLikeOptionsAreTaken) {
+  // A single dash is a value (a negative number is refused for what it is), and a
+  // path that starts with two dashes is written ./--name.
+  OptionsResult r = ParseOptions({"--data-dir", "./--headless", "--scene", "-", "--frames", "1"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.dataDir, "./--headless");
+  EXPECT_EQ(r.options.scene, "-");
+  EXPECT_FALSE(r.options.headless);
+  OptionsResult screenshot = ParseOptions({"--screenshot", "a.png", "--frames", "5"});
+  ASSERT_TRUE(screenshot.ok) << screenshot.error;
+  EXPECT_EQ(screenshot.options.screenshot, "a.png");
+  EXPECT_EQ(screenshot.options.frames, 5);
 }
 
 }  // namespace

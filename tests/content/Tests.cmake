@@ -1,6 +1,5 @@
 # The scene files under content/: the loader's validation on both scenes, and the
-# scene contract (content/contract/*.json) checked against them. Added from here
-# so that tests/CMakeLists.txt names it with one line.
+# scene contract (content/contract/*.json) checked against them.
 find_package(nlohmann_json REQUIRED)
 bt_tests(bt_content_tests ${CMAKE_CURRENT_LIST_DIR}
          bt_scenefile bt_content nlohmann_json::nlohmann_json)

@@ -112,6 +112,14 @@ TEST_F(Activation, PathsReachRepeatedChildrenFromAUniqueName) {
   EXPECT_TRUE(ambiguous);
   EXPECT_EQ(scene.FindPath("EnterArea/Light", &ambiguous), nullptr);
   EXPECT_TRUE(ambiguous);
+
+  // Messages name an object by its path from the root, which follows reparenting.
+  EXPECT_EQ(deep.Path(), "Mission1Car/EnterArea/Light");
+  EXPECT_EQ(car2.Path(), "Mission2Car");
+  area1.SetParent(&car2);
+  EXPECT_EQ(deep.Path(), "Mission2Car/EnterArea/Light");
+  area1.SetParent(nullptr);
+  EXPECT_EQ(deep.Path(), "EnterArea/Light");
 }
 
 TEST_F(Activation, ComponentOnInactiveObjectStartsWhenFirstActivated) {
@@ -168,6 +176,98 @@ TEST_F(Activation, DeactivatedBeforeItsStartWaitsForTheNextActivation) {
   r->GetObject().SetActive(true);
   Frame();
   EXPECT_THAT(log, ElementsAre("r.create", "r.start", "r.frame"));
+}
+
+// The scene start waits for the first moment the component is both enabled and
+// on an active object, and comes once. Each case is a short script on one
+// component: "off"/"on" switch it, "hide"/"show" its object, "frame" runs one;
+// what comes before the first frame is its state at load.
+TEST(SceneStart, RunsOnceTheFirstTimeEnabledOnAnActiveObject) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> script;
+    EventLog expected;
+  };
+  const Case cases[] = {
+      {"disabled at load, enabled later",
+       {"off", "frame", "frame", "on", "frame"},
+       {"r.create", "r.start", "r.frame"}},
+      {"enabled, disabled, re-enabled: one start",
+       {"frame", "off", "frame", "on", "frame"},
+       {"r.create", "r.start", "r.frame", "r.frame"}},
+      {"enabled on an inactive object activated later",
+       {"hide", "frame", "frame", "show", "frame"},
+       {"r.create", "r.start", "r.frame"}},
+      {"disabled on an inactive object: created on activation, started when enabled",
+       {"hide", "off", "frame", "show", "frame", "on", "frame"},
+       {"r.create", "r.start", "r.frame"}},
+      {"never enabled: no start, whatever its object does",
+       {"off", "frame", "hide", "frame", "show", "frame"},
+       {"r.create"}},
+      {"enabled and disabled again between two frames: no start yet",
+       {"off", "frame", "on", "off", "frame", "on", "frame"},
+       {"r.create", "r.start", "r.frame"}},
+      {"enabled while its object is inactive: starts on activation",
+       {"off", "hide", "frame", "on", "frame", "show", "frame"},
+       {"r.create", "r.start", "r.frame"}},
+      {"object hidden after enabling, before its start",
+       {"off", "frame", "on", "hide", "frame", "show", "frame"},
+       {"r.create", "r.start", "r.frame"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EventLog log;
+    Runtime rt;
+    Scene& scene = rt.NewEmptyScene();
+    auto* r = AddRecorder<test::Lifecycle>(scene, "r", log);
+    for (const std::string& op : c.script) {
+      if (op == "frame") rt.Frame(Runtime::kHeadlessFrame);
+      if (op == "on" || op == "off") r->SetEnabled(op == "on");
+      if (op == "show" || op == "hide") r->GetObject().SetActive(op == "show");
+    }
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
+// Switches another component on from one of its steps, as the vehicle switch
+// turns on the helicopter's controls.
+struct Enabler : test::Lifecycle {
+  static constexpr const char* kTypeName = "Enabler";
+  Component* target = nullptr;
+  bool inStart = false;
+  void OnSceneStart() override {
+    Lifecycle::OnSceneStart();
+    if (inStart) target->SetEnabled(true);
+  }
+  void OnFrame() override {
+    Lifecycle::OnFrame();
+    if (!inStart) target->SetEnabled(true);
+  }
+};
+
+TEST(SceneStart, EnabledDuringAStepStartsBeforeItsFirstFrame) {
+  for (bool inStart : {true, false}) {
+    SCOPED_TRACE(inStart ? "enabled in a scene start" : "enabled in a frame step");
+    EventLog log;
+    Runtime rt;
+    Scene& scene = rt.NewEmptyScene();
+    auto* enabler = AddRecorder<Enabler>(scene, "e", log);
+    auto* r = AddRecorder<test::Lifecycle>(scene, "r", log);
+    r->SetEnabled(false);
+    enabler->target = r;
+    enabler->inStart = inStart;
+    rt.Frame(Runtime::kHeadlessFrame);
+    rt.Frame(Runtime::kHeadlessFrame);
+    if (inStart) {
+      // Started in the same pass of scene starts, so it runs in the first frame.
+      EXPECT_THAT(log, ElementsAre("e.create", "r.create", "e.start", "r.start", "e.frame",
+                                   "r.frame", "e.frame", "r.frame"));
+    } else {
+      // Too late for this frame's list: it starts before the next frame.
+      EXPECT_THAT(log, ElementsAre("e.create", "r.create", "e.start", "e.frame", "r.start",
+                                   "e.frame", "r.frame"));
+    }
+  }
 }
 
 struct Wheel : Component {

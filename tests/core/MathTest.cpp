@@ -110,7 +110,17 @@ TEST(Math, SlerpAndAngleBetweenRotations) {
   Quat a = Quat::Euler(0, 10, 0), b = Quat::Euler(0, 100, 0);
   EXPECT_TRUE(SameRotation(Quat::Slerp(a, b, 0), a));
   EXPECT_TRUE(SameRotation(Quat::Slerp(a, b, 1), b));
-  EXPECT_TRUE(SameRotation(Quat::Slerp(a, b, 0.5f), Quat::Euler(0, 55, 0)));
+  // Headings in degrees: from 10 to 350 the shorter arc runs back through 0, not on
+  // through 180 (the two quaternions point into opposite halves).
+  struct Case {
+    float from, to, t, expected;
+  };
+  for (const Case& c : {Case{10, 100, 0.5f, 55}, Case{10, 350, 0.5f, 0}, Case{10, 350, 0.25f, 5},
+                        Case{350, 10, 0.75f, 5}}) {
+    EXPECT_TRUE(SameRotation(Quat::Slerp(Quat::Euler(0, c.from, 0), Quat::Euler(0, c.to, 0), c.t),
+                             Quat::Euler(0, c.expected, 0)))
+        << c.from << " -> " << c.to << " at " << c.t;
+  }
   EXPECT_NEAR(Angle(a, b), 90, 1e-3);
   // The same rotation written with the opposite sign is no angle at all.
   EXPECT_NEAR(Angle(b, Quat{-b.x, -b.y, -b.z, -b.w}), 0, 1e-2);

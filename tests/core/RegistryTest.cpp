@@ -2,12 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
-#include <set>
 
 #include "engine/core/ComponentType.h"
-#include "engine/core/Layers.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 
@@ -196,111 +192,8 @@ TEST(Registration, NamesComeFromTheMembersAndDuplicatesAreProblems) {
 
   std::vector<std::string> problems = RegistrationProblems();
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_THAT(problems[0], ::testing::HasSubstr("Radio: field \"Volume\" is registered twice (entries 1 and 5)"));
-}
-
-// Layer numbers are handed out from process start (each test case runs in its
-// own process under CTest).
-TEST(Layers, NamesGetTheNextFreeNumber) {
-  EXPECT_EQ(Layers::Find("Default"), 0);
-  EXPECT_EQ(Layers::Index("Default"), 0);
-  EXPECT_EQ(Layers::Find("AIVehicle"), -1);  // asking does not add it
-  EXPECT_EQ(Layers::Index("AIVehicle"), 1);
-  EXPECT_EQ(Layers::Index("Water"), 2);
-  EXPECT_EQ(Layers::Index("AIVehicle"), 1);
-  EXPECT_EQ(Layers::Find("Water"), 2);
-  EXPECT_EQ(Layers::Name(2), "Water");
-  EXPECT_EQ(Layers::Name(0), "Default");
-  EXPECT_EQ(Layers::Name(32), "");
-  EXPECT_EQ(Layers::Name(-1), "");
-  EXPECT_EQ(Layers::Mask({"Default", "Water"}), 0b101u);
-  EXPECT_EQ(Layers::Mask({}), 0u);
-}
-
-TEST(Layers, AFullTableRefusesNewNames) {
-  int first = Layers::Index("Layer0");
-  ASSERT_GT(first, 0);
-  std::set<int> numbers{first};
-  int named = 1;
-  for (int i = 1; i < 40; ++i) {
-    int n = Layers::Index("Layer" + std::to_string(i));
-    if (n < 0) break;
-    numbers.insert(n);
-    ++named;
-  }
-  EXPECT_EQ(static_cast<int>(numbers.size()), named);  // every name its own number
-  for (int i = 0; i < 32; ++i) EXPECT_FALSE(Layers::Name(i).empty()) << i;
-  EXPECT_EQ(Layers::Index("OneTooMany"), -1);
-  EXPECT_EQ(Layers::Find("OneTooMany"), -1);
-  EXPECT_EQ(Layers::Mask({"OneTooMany"}), 0u);
-  EXPECT_EQ(Layers::Mask({"Layer0", "OneTooMany"}), 1u << first);
-}
-
-struct IntRange {
-  int lo, hi;
-};
-
-TEST(Random, WholeNumbersExcludeTheUpperBound) {
-  Random random(7);
-  for (IntRange r : {IntRange{0, 5}, IntRange{-3, 3}, IntRange{10, 11}, IntRange{1, 3}}) {
-    std::set<int> seen;
-    for (int i = 0; i < 2000; ++i) {
-      int v = random.Range(r.lo, r.hi);
-      ASSERT_GE(v, r.lo);
-      ASSERT_LT(v, r.hi);
-      seen.insert(v);
-    }
-    EXPECT_EQ(static_cast<int>(seen.size()), r.hi - r.lo) << r.lo << ".." << r.hi;
-  }
-  EXPECT_EQ(random.Range(4, 4), 4);
-  EXPECT_EQ(random.Range(4, 2), 4);
-  // The widest range stays inside the ints.
-  for (int i = 0; i < 1000; ++i) {
-    int v = random.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    ASSERT_LT(v, std::numeric_limits<int>::max());
-  }
-}
-
-TEST(Random, FloatsStayInsideBothEnds) {
-  Random random(11);
-  struct Range {
-    float lo, hi;
-  };
-  for (Range r : {Range{0, 1}, Range{-2, 5}, Range{100, 100.5f}}) {
-    float low = r.hi, high = r.lo;
-    for (int i = 0; i < 20000; ++i) {
-      float v = random.Range(r.lo, r.hi);
-      ASSERT_GE(v, r.lo);
-      ASSERT_LE(v, r.hi);
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
-    // The draws spread over the whole range.
-    EXPECT_LT(low, r.lo + (r.hi - r.lo) * 0.01f);
-    EXPECT_GT(high, r.hi - (r.hi - r.lo) * 0.01f);
-  }
-  EXPECT_EQ(random.Range(3.0f, 3.0f), 3.0f);
-  float v = random.Value();
-  EXPECT_GE(v, 0.0f);
-  EXPECT_LE(v, 1.0f);
-}
-
-TEST(Random, SameSeedSameSequence) {
-  Random a(42), b(42), c(43);
-  std::vector<float> seqA, seqB, seqC;
-  for (int i = 0; i < 50; ++i) {
-    seqA.push_back(a.Range(0.0f, 1.0f) + static_cast<float>(a.Range(0, 1000)));
-    seqB.push_back(b.Range(0.0f, 1.0f) + static_cast<float>(b.Range(0, 1000)));
-    seqC.push_back(c.Range(0.0f, 1.0f) + static_cast<float>(c.Range(0, 1000)));
-  }
-  EXPECT_EQ(seqA, seqB);
-  EXPECT_NE(seqA, seqC);
-  // Seeding again starts the sequence over (the runtime's generator, seeded by --seed).
-  Runtime rt;
-  rt.random.Seed(42);
-  EXPECT_EQ(rt.random.Range(0.0f, 1.0f) + static_cast<float>(rt.random.Range(0, 1000)), seqA[0]);
-  a.Seed(42);
-  EXPECT_EQ(a.Range(0.0f, 1.0f) + static_cast<float>(a.Range(0, 1000)), seqA[0]);
+  EXPECT_THAT(problems[0], ::testing::HasSubstr(
+                               "Radio: field \"Volume\" is registered twice (entries 1 and 5)"));
 }
 
 }  // namespace

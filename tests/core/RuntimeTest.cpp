@@ -162,20 +162,5 @@ TEST(Runtime, ShutdownHooksRunAndQualityLevelStaysInRange) {
   EXPECT_TRUE(shutdown);
 }
 
-TEST(Log, KeepsLinesAndSendsThemToTheSink) {
-  Log log;
-  std::vector<std::pair<LogLevel, std::string>> seen;
-  log.SetSink([&](LogLevel level, std::string_view text) { seen.emplace_back(level, text); });
-  log.Info("scene FreeRoam loaded");
-  log.Warning("store not writable");
-  log.Error("unknown scene \"X\"");
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[1].first, LogLevel::Warning);
-  EXPECT_EQ(seen[2].second, "unknown scene \"X\"");
-  EXPECT_EQ(log.Count("scene"), 2);
-  EXPECT_EQ(log.Count("nothing like this"), 0);
-  EXPECT_EQ(log.Lines().size(), 3u);
-}
-
 }  // namespace
 }  // namespace bt

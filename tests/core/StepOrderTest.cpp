@@ -87,18 +87,43 @@ TEST_F(StepOrder, LateJoinersTakeTheirPlaceByPriority) {
               ElementsAre("E.after", "A.after", "B.after", "L.after", "L2.after"));
 }
 
-TEST_F(StepOrder, EnabledGatesTheRunningStepsButNotCreationOrSceneStart) {
+// Newcomers that join together, in the opposite order to their priorities, and
+// an object from the load that is switched on only now: each step list sorts them
+// in by priority, then scene order, among the components already running.
+TEST_F(StepOrder, LateJoinersInAnyOrderAreSortedInByPriority) {
+  AddRecorder(scene, "A", log);
+  AddRecorder<Late>(scene, "L", log);
+  Recorder* sleeper = AddRecorder(scene, "S", log);
+  sleeper->GetObject().SetActive(false);
+  Frame();
+  AddRecorder<Late>(scene, "L2", log);
+  AddRecorder(scene, "B", log);
+  AddRecorder<Early>(scene, "E", log);
+  sleeper->GetObject().SetActive(true);
+  log.clear();
+  Frame();
+  EXPECT_THAT(Only(log, "start"), ElementsAre("E.start", "S.start", "B.start", "L2.start"));
+  const EventLog order{"E", "A", "S", "B", "L", "L2"};
+  for (const char* step : {"physics", "frame", "ik", "after"}) {
+    SCOPED_TRACE(step);
+    EventLog expected;
+    for (const std::string& label : order) expected.push_back(label + "." + step);
+    EXPECT_EQ(Only(log, step), expected);
+  }
+}
+
+TEST_F(StepOrder, EnabledGatesTheSceneStartAndTheRunningStepsButNotCreation) {
   Recorder* off = AddRecorder(scene, "off", log);
   off->SetEnabled(false);
   Frame();
   Frame();
-  EXPECT_THAT(log, ElementsAre("off.create", "off.start"));
+  EXPECT_THAT(log, ElementsAre("off.create"));
   EXPECT_FALSE(off->IsActiveAndEnabled());
 
   off->SetEnabled(true);
   log.clear();
   Frame();
-  EXPECT_THAT(log, ElementsAre("off.physics", "off.frame", "off.ik", "off.after"));
+  EXPECT_THAT(log, ElementsAre("off.start", "off.physics", "off.frame", "off.ik", "off.after"));
 
   // Switched off by an earlier component in the same step: skipped at once.
   log.clear();

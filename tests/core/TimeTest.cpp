@@ -29,33 +29,38 @@ struct StepCase {
   float timeScale;
   int frames;
   int physicsSteps;
+  float frameSeconds = Runtime::kHeadlessFrame;
 };
 
 void PrintTo(const StepCase& c, std::ostream* os) {
-  *os << "scale " << c.timeScale << ", " << c.frames << " frames";
+  *os << "scale " << c.timeScale << ", " << c.frames << " frames of " << c.frameSeconds << " s";
 }
 
 class PhysicsSteps : public ::testing::TestWithParam<StepCase> {};
 
-// 0.02 s of game time per physics step, carried over between 1/60 s frames.
+// 0.02 s of game time per physics step, carried over between frames.
 TEST_P(PhysicsSteps, FollowGameTimeThroughTheAccumulator) {
   const StepCase& c = GetParam();
   Runtime rt;
   Clocks* clocks = rt.NewEmptyScene().CreateObject("Clock").AddComponent<Clocks>();
   rt.time.timeScale = c.timeScale;
-  for (int i = 0; i < c.frames; ++i) rt.Frame(Runtime::kHeadlessFrame);
+  for (int i = 0; i < c.frames; ++i) rt.Frame(c.frameSeconds);
   EXPECT_EQ(clocks->physicsSteps, c.physicsSteps);
   EXPECT_EQ(clocks->frames, c.frames);
   EXPECT_EQ(rt.time.frameCount, c.frames);
-  EXPECT_NEAR(rt.time.unscaledTime, c.frames / 60.0, 1e-4);
-  EXPECT_NEAR(rt.time.time, c.frames / 60.0 * c.timeScale, 1e-4);
+  const double seconds = c.frames * static_cast<double>(c.frameSeconds);
+  EXPECT_NEAR(rt.time.unscaledTime, seconds, 1e-3);
+  EXPECT_NEAR(rt.time.time, seconds * c.timeScale, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Time, PhysicsSteps,
                          ::testing::Values(StepCase{1, 60, 50}, StepCase{1, 600, 500},
                                            StepCase{1, 1, 0}, StepCase{1, 2, 1},
                                            StepCase{0.5f, 120, 50}, StepCase{2, 60, 100},
-                                           StepCase{0, 600, 0}));
+                                           StepCase{0, 600, 0},
+                                           // 25 s on a 144 Hz screen: float rounding over
+                                           // thousands of frames must not lose a step.
+                                           StepCase{1, 3600, 1250, 1.0f / 144.0f}));
 
 TEST(Time, TimeScaleZeroStopsGameTimeButNotUnscaledTime) {
   Runtime rt;

@@ -10,20 +10,9 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "tests/physics/Recorder.h"
 
 namespace bt {
-
-// Counts the trigger enters and leaves its object hears, by the other object's name.
-struct TriggerLog : Component {
-  static constexpr const char* kTypeName = "TriggerLog";
-  std::vector<std::string> heard;
-  void OnTriggerEnter(Collider& other) override {
-    heard.push_back("enter " + other.GetObject().Name());
-  }
-  void OnTriggerLeave(Collider& other) override {
-    heard.push_back("leave " + other.GetObject().Name());
-  }
-};
 
 // The demo ground: a flat road a kilometre square, a ramp rising toward +x beside the
 // start, and the helpers to run it headless with input and physics.
@@ -56,7 +45,7 @@ struct DemoScene : ::testing::Test {
   }
   Object& Trigger(const std::string& name, Vec3 at, Vec3 size) {
     Object& o = Box(name, at, size, true);
-    o.AddComponent<TriggerLog>();
+    o.AddComponent<Recorder>();
     return o;
   }
 

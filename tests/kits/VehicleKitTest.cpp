@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/kits/vehicle/CarController.h"
 #include "engine/kits/vehicle/ChaseCamera.h"
 #include "engine/kits/vehicle/SkidMarks.h"
@@ -134,6 +136,78 @@ TEST_F(VehicleKitTest, HardTurnAtSpeedLeavesSkidMarksAndSound) {
   for (SkidMarks* s : Skids()) EXPECT_EQ(s->SkidVolume(), 0);
 }
 
+TEST_F(VehicleKitTest, HandbrakeLocksTheRearWheelsAndCutsTheirDrive) {
+  // The on-screen button and the keyboard's Space, each with the throttle held.
+  for (bool keyboard : {false, true}) {
+    SCOPED_TRACE(keyboard ? "Space" : "on-screen Handbrake");
+    auto drive = [&](bool handbrake) {
+      if (keyboard) {
+        In().SetAxisOverride("Vertical", 1);
+        In().PushKey(Key::Space, handbrake);
+      } else {
+        Virtual().SetAxis("Vertical", 1);
+        handbrake ? Virtual().Press("Handbrake") : Virtual().Release("Handbrake");
+      }
+      Frames(2);
+    };
+    drive(false);
+    drive(true);
+    int rear = 0;
+    for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>()) {
+      const bool front = car->InverseTransformPoint(w->GetObject().Position()).z > 0;
+      SCOPED_TRACE(w->GetObject().Name());
+      if (front) {
+        EXPECT_GT(w->motorTorque, 0) << "the front wheels still pull";
+        EXPECT_LT(w->brakeTorque, controller->maxBrakeTorque);
+      } else {
+        ++rear;
+        EXPECT_EQ(w->motorTorque, 0);
+        EXPECT_GE(w->brakeTorque, 2 * controller->maxBrakeTorque);
+      }
+    }
+    EXPECT_EQ(rear, 2);
+    drive(false);
+    for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>()) {
+      EXPECT_GT(w->motorTorque, 0) << "released, all four pull again";
+    }
+    In().SetAxisOverride("Vertical", 0);
+    Virtual().SetAxis("Vertical", 0);
+  }
+}
+
+TEST_F(VehicleKitTest, SkidSoundFollowsTheLoudestSlidingTyre) {
+  InstallAudio(rt);
+  rt.Service<AudioSystem>().AddClip("Skid", std::vector<float>(4410, 0.1f), 44100);
+  Object& squeal = rt.CurrentSceneRef().CreateObject("skidSound", car);
+  auto* source = squeal.AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  source->loop = true;
+  source->volume = 0;
+  source->clip = {"Skid"};
+  controller->skidSound = "skidSound";
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(3);
+  EXPECT_EQ(source->volume, 0) << "driving straight";
+  In().PushKey(Key::Space, true);
+  In().SetAxisOverride("Horizontal", 1);
+  float loudest = 0;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    float tyres = 0;
+    for (SkidMarks* s : Skids()) tyres = std::max(tyres, s->SkidVolume());
+    // The tyres are read after the controller's step of the same physics step.
+    EXPECT_NEAR(source->volume, tyres, 0.1f) << "frame " << i;
+    loudest = std::max(loudest, source->volume);
+  }
+  EXPECT_GT(loudest, 0.3f);
+  EXPECT_TRUE(source->IsPlaying()) << "a squeal starts its clip";
+  In().PushKey(Key::Space, false);
+  In().SetAxisOverride("Horizontal", 0);
+  In().SetAxisOverride("Vertical", 0);
+  Seconds(6);
+  EXPECT_EQ(source->volume, 0) << "stopped: silent again";
+}
+
 TEST_F(VehicleKitTest, DisabledControllerLetsGo) {
   In().SetAxisOverride("Vertical", 1);
   Seconds(2);
@@ -143,6 +217,21 @@ TEST_F(VehicleKitTest, DisabledControllerLetsGo) {
   float speed = Speed();
   Seconds(1);
   EXPECT_LT(Speed(), speed) << "coasts, no longer driven";
+}
+
+// A parked car: its controller is off from the start, so it never had its scene
+// start, yet it still tells how fast the car rolls and does not drive it.
+TEST_F(VehicleKitTest, ControllerNeverEnabledReadsSpeedAndDoesNotDrive) {
+  Object& parked = BuildArcadeCar(*scene, "Parked", {10, 0, 0});
+  auto* idle = parked.GetComponent<CarController>();
+  idle->SetEnabled(false);
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(0.5f);
+  for (WheelCollider* w : parked.GetComponentsInChildren<WheelCollider>())
+    EXPECT_EQ(w->motorTorque, 0);
+  parked.GetComponent<RigidBody>()->SetVelocity(parked.Forward() * 4);
+  Frames(1);
+  EXPECT_GT(idle->Speed(), 3);
 }
 
 TEST_F(VehicleKitTest, ChaseCameraHangsBehindAndSwingsRound) {
@@ -177,7 +266,7 @@ TEST_F(VehicleKitTest, DrivesThroughAFinishTrigger) {
   Object& finish = Trigger("Finish", {0, 1, 40}, {8, 2, 2});
   In().SetAxisOverride("Vertical", 1);
   Seconds(8);
-  auto* log = finish.GetComponent<TriggerLog>();
+  auto* log = finish.GetComponent<Recorder>();
   EXPECT_EQ(log->heard, (std::vector<std::string>{"enter CarCollider", "leave CarCollider"}));
   EXPECT_GT(car->Position().z, 45);
 }

@@ -17,7 +17,8 @@ TEST_F(CollisionTest, ContactBeginsOnceWithItsPoints) {
   ASSERT_EQ(groundEars->Count("hit Crate"), 1);
   const Collision& hit = boxEars->collisions[0];
   EXPECT_EQ(hit.collider, ground.GetComponent<BoxCollider>());
-  EXPECT_EQ(hit.object, &ground);
+  EXPECT_EQ(hit.colliderObject, &ground);
+  EXPECT_EQ(hit.bodyObject, &ground) << "no body: the collider's own object";
   EXPECT_EQ(hit.rigidBody, nullptr);
   EXPECT_EQ(hit.thisCollider, box.GetComponent<BoxCollider>());
   // Bullet reports a face-down landing at several corners in one step: all of
@@ -35,7 +36,8 @@ TEST_F(CollisionTest, ContactBeginsOnceWithItsPoints) {
   EXPECT_GT(hit.relativeVelocity.y, 4);
 
   const Collision& seen = groundEars->collisions[0];
-  EXPECT_EQ(seen.object, &box);
+  EXPECT_EQ(seen.colliderObject, &box);
+  EXPECT_EQ(seen.bodyObject, &box);
   EXPECT_EQ(seen.rigidBody, box.GetComponent<RigidBody>());
   ASSERT_EQ(seen.contacts.size(), hit.contacts.size());
   EXPECT_NEAR(seen.contacts[0].normal.y, -1, 1e-3f);
@@ -82,6 +84,52 @@ TEST_F(CollisionTest, TwoBodiesMeet) {
   EXPECT_NEAR(aEars->collisions[0].contacts[0].normal.x, -1, 1e-3f);
   EXPECT_NEAR(aEars->collisions[0].relativeVelocity.x, -6, 0.5f);
   EXPECT_NEAR(aEars->collisions[0].contacts[0].point.x, 0, 0.15f);
+}
+
+// A car's body sits on the car, its collider on the child "CarCollider": the
+// collision names both, so a car-against-car rule can find the other car and a
+// bullet's rule the part it hit.
+TEST_F(CollisionTest, NamesTheOtherCollidersObjectAndTheObjectOfItsBody) {
+  auto car = [&](const std::string& name, float x, float vx) -> Object& {
+    Object& o = scene->CreateObject(name);
+    o.SetPosition({x, 0, 0});
+    auto* rb = o.AddComponent<RigidBody>();
+    rb->useGravity = false;
+    rb->SetVelocity({vx, 0, 0});
+    scene->CreateObject("CarCollider", &o).AddComponent<BoxCollider>()->size = {2, 1, 1};
+    return o;
+  };
+  Object& a = car("Car", -4, 4);
+  Object& b = car("Car(Clone)", 4, -4);
+  auto* aEars = a.AddComponent<Recorder>();
+  auto* bEars = b.AddComponent<Recorder>();
+  Seconds(2);
+
+  struct Side {
+    Recorder* ears;
+    Object& self;
+    Object& other;
+  };
+  for (const Side& s : {Side{aEars, a, b}, Side{bEars, b, a}}) {
+    SCOPED_TRACE(s.self.Name());
+    ASSERT_EQ(s.ears->collisions.size(), 1u);
+    const Collision& c = s.ears->collisions[0];
+    Object* otherCollider = s.other.FindChild("CarCollider");
+    EXPECT_EQ(c.colliderObject, otherCollider);
+    EXPECT_EQ(c.bodyObject, &s.other);
+    EXPECT_EQ(c.collider, otherCollider->GetComponent<BoxCollider>());
+    EXPECT_EQ(c.rigidBody, s.other.GetComponent<RigidBody>());
+    EXPECT_EQ(c.thisCollider, s.self.FindChild("CarCollider")->GetComponent<BoxCollider>());
+  }
+
+  // Static geometry hears the car's collider and the car that carries it.
+  Object& wall = StaticBox("Wall", {0, 0, 6}, {40, 4, 1});
+  auto* wallEars = wall.AddComponent<Recorder>();
+  a.GetComponent<RigidBody>()->SetVelocity({0, 0, 6});
+  Seconds(2);
+  ASSERT_EQ(wallEars->collisions.size(), 1u);
+  EXPECT_EQ(wallEars->collisions[0].colliderObject, a.FindChild("CarCollider"));
+  EXPECT_EQ(wallEars->collisions[0].bodyObject, &a);
 }
 
 TEST_F(CollisionTest, FastSmallBodyDoesNotPassThroughAWall) {

@@ -7,35 +7,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/physics/Recorder.h"
 
 namespace bt {
-
-// Writes down every notification its object hears, in order.
-struct Recorder : Component {
-  static constexpr const char* kTypeName = "Recorder";
-  std::vector<std::string> heard;
-  std::vector<Collision> collisions;
-  void OnTriggerEnter(Collider& other) override {
-    heard.push_back("enter " + other.GetObject().Name());
-  }
-  void OnTriggerLeave(Collider& other) override {
-    heard.push_back("leave " + other.GetObject().Name());
-  }
-  void OnCollision(const Collision& c) override {
-    heard.push_back("hit " + c.object->Name());
-    collisions.push_back(c);
-  }
-  int Count(const std::string& what) const {
-    int n = 0;
-    for (const std::string& h : heard) n += h == what;
-    return n;
-  }
-};
 
 // A headless runtime with physics and an empty scene.
 struct PhysicsScene {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tests/physics/PhysicsFixture.h"
 
 namespace bt {
@@ -56,6 +58,9 @@ TEST_F(RaycastTest, LayerMasksDistancesAndTriggers) {
       {"body masked out", {0, 0, 5}, {1, 0, 0}, 100, Layers::Mask({"Building"}), false, nullptr, 0},
       {"down onto nothing", {0, 5, 0}, {0, -1, 0}, 100, all, false, nullptr, 0},
       {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, all, false, nullptr, 0},
+      {"endless", {0, 0, 0}, {0, 0, 1}, INFINITY, all, false, s.near, 4.5f},
+      {"endless onto a body", {0, 0, 5}, {1, 0, 0}, INFINITY, all, false, s.car, 9},
+      {"endless onto nothing", {0, 5, 0}, {0, -1, 0}, INFINITY, all, false, nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -230,20 +230,41 @@ TEST_F(SceneFileErrorsTest, ValidationFindsTheSameProblems) {
   }
 }
 
-TEST_F(SceneFileErrorsTest, TooManyLayerNamesAreRefusedBeforeAnyIsTaken) {
-  std::string entries;
-  for (int i = 0; i < 40; ++i) {
-    if (i > 0) entries += ",\n";
-    entries += "{ \"name\": \"O" + std::to_string(i) + "\", \"layer\": \"Many" + std::to_string(i) +
-               "\" }";
+// Exactly as many new layer names as there are free numbers load; one more is refused
+// before any name is taken (the refused file goes first: the one that loads fills the table).
+TEST_F(SceneFileErrorsTest, NewLayerNamesFitTheFreeNumbersAndNotOneMore) {
+  int free = 0;
+  for (int i = 1; i < 32; ++i) free += Layers::Name(i).empty() ? 1 : 0;
+  ASSERT_GT(free, 0);
+  auto entries = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) text += ",\n";
+      text += "{ \"name\": \"O" + std::to_string(i) + "\", \"layer\": \"Many" + std::to_string(i) +
+              "\" }";
+    }
+    return text;
+  };
+  for (int count : {40, free + 1, free}) {
+    SCOPED_TRACE(count);
+    Runtime rt;
+    Scene scene(rt, "Test");
+    SceneLoadResult r = LoadSceneText(scene, WithEntry(entries(count)), "layers.json");
+    if (count > free) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_NE(r.error.find("all 32 layers have names"), std::string::npos) << r.error;
+      EXPECT_EQ(Layers::Find("Many0"), -1);
+      EXPECT_EQ(scene.ObjectCount(), 0u);
+      continue;
+    }
+    ASSERT_TRUE(r.ok) << r.error;
+    for (int i = 0; i < count; ++i) {
+      const Object* o = scene.Find("O" + std::to_string(i));
+      ASSERT_NE(o, nullptr);
+      EXPECT_GT(o->Layer(), 0) << o->Name();
+      EXPECT_EQ(o->Layer(), Layers::Find("Many" + std::to_string(i)));
+    }
   }
-  Runtime rt;
-  Scene scene(rt, "Test");
-  SceneLoadResult r = LoadSceneText(scene, WithEntry(entries), "layers.json");
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("all 32 layers have names"), std::string::npos) << r.error;
-  EXPECT_EQ(Layers::Find("Many0"), -1);
-  EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
 }  // namespace

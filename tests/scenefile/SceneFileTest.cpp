@@ -280,6 +280,19 @@ TEST_F(SceneFileTest, ValidatesWithoutScene) {
   EXPECT_TRUE(other.ok) << other.error;
 }
 
+TEST_F(SceneFileTest, ValidatingAsASceneNamesTheSameFaultAsLoading) {
+  const char* text = R"({"scene": "Other", "objects": []})";
+  SceneLoadResult checked = ValidateSceneText(text, "o.json", scene.Name());
+  SceneLoadResult loaded = LoadSceneText(scene, text, "o.json");
+  EXPECT_FALSE(checked.ok);
+  EXPECT_FALSE(loaded.ok);
+  EXPECT_EQ(checked.error, loaded.error);
+  EXPECT_NE(checked.error.find("the file is scene \"Other\" but is loaded as scene"),
+            std::string::npos)
+      << checked.error;
+  EXPECT_TRUE(ValidateSceneText(kCity, "city.json", scene.Name()).ok);
+}
+
 TEST_F(SceneFileTest, LoadsAndValidatesFiles) {
   std::string path = ::testing::TempDir() + "scenefile_test_city.json";
   {

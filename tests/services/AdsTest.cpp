@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/services/AppConfig.h"
 
 namespace bt {
@@ -109,6 +112,94 @@ TEST_F(HeadlessAdsTest, AdvertShownFromAResultCallbackReportsAFrameLater) {
   EXPECT_EQ(results, std::vector<AdResult>{AdResult::Finished});
   ads.Update(0.0f);
   EXPECT_EQ(results, (std::vector<AdResult>{AdResult::Finished, AdResult::Skipped}));
+}
+
+// The shop's "watch a video" button: asks for a rewarded video during its frame step
+// and is paid when it finishes.
+struct VideoAsker : Component {
+  static constexpr const char* kTypeName = "AdsVideoAsker";
+  static inline int Asked = 0;
+  static inline int Paid = 0;
+  bool ask = false;
+  int coins = 0;
+  void OnFrame() override {
+    if (!ask) return;
+    ask = false;
+    ++Asked;
+    Rt().Service<AdService>().Show(kRewardedVideoPlacement, *this, [this](AdResult r) {
+      if (r != AdResult::Finished) return;
+      coins += 5000;  // touches the component: must never run once it is gone
+      ++Paid;
+    });
+  }
+};
+
+class AdvertAskerTest : public ::testing::Test {
+ protected:
+  AdvertAskerTest() {
+    rt.log.SetQuiet(true);
+    VideoAsker::Asked = VideoAsker::Paid = 0;
+    InstallAds(rt, std::make_unique<HeadlessAds>()).Initialize("1234567", true);
+    rt.SetSceneList({"City"});
+    rt.SetSceneLoader([](Scene& scene, const std::string&) {
+      scene.CreateObject("Shop").AddComponent<VideoAsker>();
+      return true;
+    });
+    rt.LoadSceneNow("City");
+    rt.Frame(Runtime::kHeadlessFrame);
+  }
+  VideoAsker* Asker() const {
+    Object* shop = rt.CurrentSceneRef().Find("Shop");
+    return shop ? shop->GetComponent<VideoAsker>() : nullptr;
+  }
+
+  Runtime rt;
+};
+
+// The result arrives a frame after the request; what happens in between decides who
+// hears it. The sanitizer build also sees any call into a removed component.
+TEST_F(AdvertAskerTest, AResultReachesTheAskerOnlyWhileItIsThere) {
+  using Step = void (*)(Runtime&, VideoAsker&);
+  struct Case {
+    const char* name;
+    Step duringRequest;  // in the frame that asks, before its steps
+    Step beforeResult;   // after that frame
+    int paid;
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, nullptr, 1},
+      {"a reload asked for in the same frame",
+       [](Runtime& rt, VideoAsker&) { rt.LoadScene("City"); }, nullptr, 0},
+      {"a reload", nullptr, [](Runtime& rt, VideoAsker&) { rt.LoadSceneNow("City"); }, 0},
+      {"the asker's object removed", nullptr,
+       [](Runtime& rt, VideoAsker& a) { rt.CurrentSceneRef().Remove(a.GetObject()); }, 0},
+      {"the asker removed", nullptr,
+       [](Runtime& rt, VideoAsker& a) { rt.CurrentSceneRef().Remove(a); }, 0},
+      {"the asker switched off, still there", nullptr,
+       [](Runtime&, VideoAsker& a) { a.SetEnabled(false); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt.LoadSceneNow("City");
+    rt.Frame(Runtime::kHeadlessFrame);
+    VideoAsker::Asked = VideoAsker::Paid = 0;
+    VideoAsker* asker = Asker();
+    ASSERT_NE(asker, nullptr);
+    asker->ask = true;
+    if (c.duringRequest) c.duringRequest(rt, *asker);
+    rt.Frame(Runtime::kHeadlessFrame);
+    ASSERT_EQ(VideoAsker::Asked, 1);
+    if (c.beforeResult) c.beforeResult(rt, *asker);
+    rt.Frame(Runtime::kHeadlessFrame);  // the result arrives
+    rt.Frame(Runtime::kHeadlessFrame);
+    EXPECT_EQ(VideoAsker::Paid, c.paid);
+    if (c.paid > 0) {
+      EXPECT_EQ(asker->coins, 5000);
+    } else if (Asker()) {
+      // Whoever is in the scene now was never paid for a video it did not ask for.
+      EXPECT_EQ(Asker()->coins, 0);
+    }
+  }
 }
 
 TEST(AdResultNameTest, ScriptWordsRoundTrip) {

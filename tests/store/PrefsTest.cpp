@@ -158,6 +158,20 @@ TEST_F(PrefsTest, UnreadableStoreAtStartMergesItsValuesOnceReadable) {
   EXPECT_EQ(log.Count("Saving works again"), 1);
 }
 
+TEST_F(PrefsTest, UnreadableStoreAtStartIsReadAgainWhileNothingIsWritten) {
+  state->saved["TotalCoins"] = {StoreKind::Int, 40000, 0.0f};
+  state->failLoad = true;
+  auto prefs = Open();
+  Commit(*prefs, 2 * kPrefsRetryFrames);
+  EXPECT_EQ(prefs->GetInt("TotalCoins"), 0);
+
+  state->failLoad = false;
+  Commit(*prefs, kPrefsRetryFrames);
+  EXPECT_EQ(prefs->GetInt("TotalCoins"), 40000);
+  EXPECT_EQ(state->writeCalls, 0);
+  EXPECT_EQ(log.Count("Saving works again"), 1);
+}
+
 TEST_F(PrefsTest, EraseAllDuringAnUnreadableStartWipesTheStoreToo) {
   state->saved["OwnCar2"] = {StoreKind::Int, 1, 0.0f};
   state->failLoad = true;

@@ -47,6 +47,14 @@ class SqliteStoreTest : public ::testing::Test {
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(db);
   }
+  // Puts one of the damaged stores of tests/store/data in place, with the -wal and -shm
+  // files it came with.
+  void CopyDamagedStore(const std::string& name) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const std::string from = std::string(BT_STORE_TEST_DATA) + "/" + name + suffix;
+      if (fs::exists(from)) fs::copy_file(from, file + suffix);
+    }
+  }
   // A second, independent run of the game on the same directory.
   int ReadIntFromFile(const std::string& key) {
     Log other;
@@ -173,6 +181,20 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
          for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
          WriteFile(t.file, bytes);
        }},
+      {"SQLite's header followed by zeros",
+       [](SqliteStoreTest& t) {
+         WriteFile(t.file, std::string("SQLite format 3\0", 16) + std::string(4080, '\0'));
+       }},
+      {"an empty file with a -wal beside it",
+       [](SqliteStoreTest& t) {
+         WriteFile(t.file, "");
+         WriteFile(t.file + "-wal", "an unmerged write");
+       }},
+      // Both of these pass quick_check: only the full check compares an index with its table.
+      {"a store truncated by one byte",
+       [](SqliteStoreTest& t) { t.CopyDamagedStore("truncated-by-one-byte.db"); }},
+      {"a flipped byte in an index page",
+       [](SqliteStoreTest& t) { t.CopyDamagedStore("flipped-index-byte.db"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +208,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     fresh.SetQuiet(true);
     auto prefs = Open(fresh);
     EXPECT_FALSE(prefs->HasKey("TotalCoins"));
+    EXPECT_FALSE(prefs->HasKey("Key0"));  // the damaged stores hold Key0, Key1...
     ASSERT_EQ(fresh.Lines().size(), 1u);
     EXPECT_NE(fresh.Lines()[0].find("moved to " + file + ".bad-1"), std::string::npos)
         << fresh.Lines()[0];
@@ -199,6 +222,19 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     EXPECT_EQ(ReadIntFromFile("TotalCoins"), 10000);
     EXPECT_EQ(fresh.Lines().size(), 1u);
   }
+}
+
+TEST_F(SqliteStoreTest, AnEmptyFileIsAnEmptyStoreUsedInPlace) {
+  fs::create_directories(dataDir);
+  WriteFile(file, "");
+  auto prefs = Open();
+  EXPECT_FALSE(prefs->HasKey("TotalCoins"));
+  prefs->SetInt("TotalCoins", 10000);
+  prefs->CommitFrame();
+  prefs.reset();
+  EXPECT_EQ(ReadIntFromFile("TotalCoins"), 10000);
+  EXPECT_FALSE(fs::exists(file + ".bad-1"));
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SqliteStoreTest, AFileMovedAsideBeforeIsNeverOverwritten) {

@@ -130,7 +130,8 @@ TEST(LabelAlignment, NamesParse) {
 TEST_F(DrawList, UnknownLabelAlignmentIsSaid) {
   Place("Text", 0, 0, 10, 10).AddComponent<Label>()->alignment = "Middle";
   Frame();
-  EXPECT_EQ(rt.log.Count("Label on \"Text\": unknown alignment \"Middle\""), 1);
+  // Named by its path, as every message names an object.
+  EXPECT_EQ(rt.log.Count("Label on \"Canvas/Text\": unknown alignment \"Middle\""), 1);
 }
 
 }  // namespace

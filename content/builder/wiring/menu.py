@@ -1,11 +1,12 @@
 """Wiring of the game's menu classes into the scenes."""
 
-from scenekit import C, find, attach  # noqa: F401
-
-
-def free_roam(objects):
-    pass
+from scenekit import C, find, attach
 
 
 def start_screen(objects):
-    pass
+    names = ["PlayButton", "ResetStats", "LoadingScreen", "PrivacyPolicy", "GUIObject",
+             "ResetStatsGO", "ResetStatsYes", "ResetStatsNo"]
+    for name in names:
+        find(objects, name)
+    attach(find(objects, "GUIObject"),
+           C("StartScreenScript", ClickSound="Click", **{name: name for name in names}))

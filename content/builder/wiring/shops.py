@@ -1,11 +1,14 @@
-"""Wiring of the game's shops classes into the scenes."""
+"""Wiring of the game's shops classes into the scenes: the two store entrances
+on their door triggers, the video adverts on "Ads"."""
 
-from scenekit import C, find, attach  # noqa: F401
+from scenekit import C, find, attach
 
 
 def free_roam(objects):
-    pass
-
-
-def start_screen(objects):
-    pass
+    attach(find(objects, "WeaponShopEnter"),
+           C("GunStoreScript", Player="PlayerTransform", GunObjects="GunObjects",
+             GunStoreEnterPoint="GunStoreEnterPoint", GunStoreText="GunStoreText"))
+    attach(find(objects, "GarageEnter"),
+           C("GarageScript", Player="PlayerTransform", GarageCars="GarageCars",
+             GarageEnterPoint="GarageEnterPoint", GarageText="GarageText"))
+    attach(find(objects, "Ads"), C("AdsScript", AdsText="AdsText"))

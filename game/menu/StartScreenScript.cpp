@@ -1,0 +1,85 @@
+#include "game/menu/StartScreenScript.h"
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/services/AppConfig.h"
+#include "engine/services/Browser.h"
+#include "engine/store/Prefs.h"
+
+namespace bt {
+namespace {
+
+constexpr char kCityScene[] = "FreeRoam";
+constexpr int kFramesPerSecond = 60;
+
+}  // namespace
+
+void StartScreenScript::OnSceneStart() {
+  click_ = GUIObject->GetComponent<AudioSource>();
+  if (!click_) {
+    Rt().log.Error(GetObject().Path() + ": StartScreenScript: GUIObject " + GUIObject->Path() +
+                   " has no AudioSource for the click; the menu is off");
+    SetEnabled(false);
+    return;
+  }
+  LoadingScreen->SetActive(false);
+  // A handle, so a button that outlives this component calls nothing.
+  Ref<StartScreenScript> self(this);
+  auto bind = [&self](const Ref<Button>& button, void (StartScreenScript::*handler)()) {
+    button->AddListener([self, handler] {
+      if (StartScreenScript* s = self.Get()) (s->*handler)();
+    });
+  };
+  bind(PrivacyPolicy, &StartScreenScript::OnShowPrivacyPolicyClick);
+  bind(ResetStatsYes, &StartScreenScript::OnResetStatsYesClick);
+  bind(ResetStatsNo, &StartScreenScript::OnResetStatsNoClick);
+  // For the rest of the run, the city included.
+  Rt().time.targetFrameRate = kFramesPerSecond;
+}
+
+void StartScreenScript::OnFrame() {
+  const Input& input = Rt().Service<Input>();
+  if (!input.PointerWentDown()) return;
+  const Vec2 at = input.PointerPosition();
+  // Play does not look at the confirmation: it loads the city even while it is open.
+  if (PlayButton->HitTest(at)) {
+    Rt().LoadScene(kCityScene);
+    LoadingScreen->SetActive(true);
+    PrivacyPolicy->GetObject().SetActive(false);
+    PlayClick();
+  }
+  if (ResetStats->HitTest(at) && !ResetStatsGO->ActiveSelf()) {
+    ResetStatsGO->SetActive(true);
+    PlayClick();
+  }
+}
+
+void StartScreenScript::OnShowPrivacyPolicyClick() {
+  const AppConfig* config = Rt().FindService<AppConfig>();
+  const std::string url = config ? config->privacyPolicyUrl : AppConfig().privacyPolicyUrl;
+  if (!Rt().Service<Browser>().OpenUrl(url)) {
+    Rt().log.Warning("the privacy policy page " + url + " could not be opened");
+  }
+  PlayClick();
+}
+
+void StartScreenScript::OnResetStatsYesClick() {
+  PlayClick();
+  if (!ResetStatsGO->ActiveSelf()) return;
+  Rt().Service<Prefs>().DeleteAll();
+  ResetStatsGO->SetActive(false);
+}
+
+void StartScreenScript::OnResetStatsNoClick() {
+  PlayClick();
+  if (ResetStatsGO->ActiveSelf()) ResetStatsGO->SetActive(false);
+}
+
+void StartScreenScript::PlayClick() {
+  if (AudioSource* source = click_.Get()) source->PlayOneShot(ClickSound);
+}
+
+}  // namespace bt

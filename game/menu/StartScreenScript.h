@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScreenPicture.h"
+
+namespace bt {
+
+class AudioSource;
+
+// The start screen: Play, the reset of the saved progress behind a confirmation,
+// and the privacy-policy page.
+class StartScreenScript : public Component {
+ public:
+  static constexpr const char* kTypeName = "StartScreenScript";
+
+  // --- settings, wired by the scene ---
+  Ref<ScreenPicture> PlayButton;  // a tap on it loads the city
+  Ref<ScreenPicture> ResetStats;  // a tap on it asks whether to erase the saved progress
+  Ref<Object> LoadingScreen;      // shown once Play is tapped
+  Ref<Button> PrivacyPolicy;      // opens the privacy-policy page; hidden once Play is tapped
+  Ref<Object> GUIObject;          // carries the audio source of the click
+  AudioClip ClickSound;           // once for every tap and press taken
+  Ref<Object> ResetStatsGO;       // the reset confirmation
+  Ref<Button> ResetStatsYes;
+  Ref<Button> ResetStatsNo;
+
+  // --- steps ---
+  void OnSceneStart() override;
+  // Taps on the Play and reset pictures.
+  void OnFrame() override;
+
+  // Buttons, bound at scene start.
+  void OnShowPrivacyPolicyClick();
+  void OnResetStatsYesClick();
+  void OnResetStatsNoClick();
+
+ private:
+  void PlayClick();
+  Ref<AudioSource> click_;  // the audio source on GUIObject
+};
+
+}  // namespace bt
