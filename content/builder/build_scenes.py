@@ -196,14 +196,12 @@ TRAFFIC = [("Sedan", "CarBlue"), ("Taxi", "Taxi"), ("Van", "CarWhite"), ("Pickup
 
 
 # A traffic car stops for what is in its entry area, so for traffic that area
-# covers the front half of the car, a little to each side, and the road ahead.
-# A car that catches up with another, or comes up beside its rear half, stops
-# without stopping that one too; one crossing in front of another is seen only
-# by the other and drives on, freeing the way; and cars in opposite lanes pass
-# each other while they cut a corner. The player still enters through the
-# front doors, and a car stops for a player standing in its way.
+# covers the front half of the car, a little to each side, and the road ahead:
+# a car that catches up with another stops without stopping that one too (an
+# area reaching behind would hold both for good), and cars in opposite lanes
+# pass each other while they cut a corner.
 TRAFFIC_LOOK_AHEAD = 2.5   # metres ahead of the front bumper
-TRAFFIC_LOOK_SIDE = 0.5    # metres beside each side
+TRAFFIC_LOOK_SIDE = 0.8    # metres beside each side (the door, where the player gets out, is inside)
 
 
 def traffic_spawner():
@@ -242,26 +240,31 @@ def _rotate_to(points, spawn_base_index, first_index):
 def routes():
     """Each route as (name, points in driving order, spawn point name, first waypoint index).
 
-    Every route runs clockwise seen from above, so with right-hand traffic all
-    its turns are right turns: no route turns across an oncoming lane, and where
-    routes share a street they drive it the same way."""
-    e = 57.5       # lanes of the outer streets, inside the ring
-    # 1: the ring of outer streets (north up the west street, east along the
-    #    north street, south down the east street, west along the south street).
-    r1 = (_side("u", -e, -50, 50, 8) + _side("v", e, -50, 50, 8)
-          + _side("u", e, 50, -50, 8) + _side("v", -e, 50, -50, 8))
-    r1 = _rotate_to(r1, 1, 26)   # number 26: second point up the west street
-    # 2: the middle band (east along v = 20, south down the east street, west
-    #    along v = -20, north up the west street).
-    r2 = (_side("v", 20 - LANE, -50, 50, 6) + _side("u", e, 10, -10, 2)
-          + _side("v", -20 + LANE, 50, -50, 6) + _side("u", -e, -10, 10, 2))
-    r2 = _rotate_to(r2, 15, 10)  # number 10: the upper point of the west street
+    No two routes share a lane, and where two meet at a crossing each turns
+    within its own corner of it, so a traffic car only ever meets the cars of
+    its own route, ahead of it in its lane. The ring drives the outer lanes of
+    the outer streets anticlockwise: its left turns are at the city's corners,
+    where no street goes on. The three block routes drive clockwise, turning
+    right only, in the inner lanes."""
+    e = 57.5       # inner lanes of the outer streets
+    o = 62.5       # outer lanes
+    i = 20 + LANE  # lanes of the inner streets on the outer side
+    # 1: the ring of outer streets (south down the west street, east along the
+    #    south street, north up the east street, west along the north street),
+    #    turning in the corners themselves, clear of the block routes' turns.
+    r1 = (_side("u", -o, 45, -45, 7) + [(-o, -o)] + _side("v", -o, -45, 45, 7) + [(o, -o)]
+          + _side("u", o, -45, 45, 7) + [(o, o)] + _side("v", o, 45, -45, 7) + [(-o, o)])
+    r1 = _rotate_to(r1, 5, 26)   # number 26: down the west street, near the SW corner
+    # 2: round the W and SW blocks (east along v = 20, south down u = -20, west
+    #    along the south street, north up the west street).
+    r2 = (_side("v", 20 - LANE, -50, -30, 3) + _side("u", -i, 10, -50, 5)
+          + _side("v", -e, -30, -50, 3) + _side("u", -e, -50, 10, 5))
+    r2 = _rotate_to(r2, 14, 10)  # number 10: up the west street, behind the House
     # 3: round the NW block.
-    r3 = [(-e, 30), (-e, 50), (-50, e), (-30, e), (-20 - LANE, 50), (-20 - LANE, 30), (-30, 20 + LANE), (-50, 20 + LANE)]
+    r3 = [(-e, 30), (-e, 50), (-50, e), (-30, e), (-i, 50), (-i, 30), (-30, i), (-50, i)]
     r3 = _rotate_to(r3, 3, 1)    # number 1: east end of the north side
     # 4: round the SE block.
-    r4 = [(20 + LANE, -50), (20 + LANE, -30), (30, -20 - LANE), (50, -20 - LANE), (e, -30), (e, -50),
-          (50, -e), (30, -e)]
+    r4 = [(i, -50), (i, -30), (30, -i), (50, -i), (e, -30), (e, -50), (50, -e), (30, -e)]
     r4 = _rotate_to(r4, 7, 2)    # number 2: west end of the south side, behind the garage
     return [("Waypoints1", r1, "SpawnPos1", 26), ("Waypoints2", r2, "SpawnPos2", 10),
             ("Waypoints3", r3, "SpawnPos3", 1), ("Waypoints4", r4, "SpawnPos4", 2)]
