@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/services/Browser.h"
+
 namespace bt {
 
 namespace {
@@ -41,6 +43,12 @@ std::string Usage() {
          "  --stats               print frame time, draw calls and triangles every second\n"
          "  --fullscreen          start full screen (F11 toggles)\n"
          "  --validate            check the scene files and exit\n"
+         "  --ads-game-id ID      the advertising service's game identifier (default:\n"
+         "                        ads_game_id in blocktown.conf in the data directory)\n"
+         "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
+         "                        privacy_policy_url in blocktown.conf)\n"
+         "  --test-keys           let the keyboard's test keys work in the window (they\n"
+         "                        erase the store, add money...; always on headless)\n"
          "  --help                this text\n";
 }
 
@@ -81,6 +89,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--validate") {
       o.validateOnly = true;
+    } else if (a == "--test-keys") {
+      o.testKeys = true;
     } else if (a == "--script") {
       if (!value(o.script, "a file")) return fail(problem);
     } else if (a == "--data-dir") {
@@ -89,6 +99,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.scene, "a scene name")) return fail(problem);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot, "a file")) return fail(problem);
+    } else if (a == "--ads-game-id") {
+      if (!value(o.adsGameId, "an identifier")) return fail(problem);
+    } else if (a == "--privacy-url") {
+      const std::string what = "an http:// or https:// address";
+      if (!value(v, what)) return fail(problem);
+      if (!IsWebAddress(v)) return fail(a + " needs " + what + ", not " + v);
+      o.privacyPolicyUrl = v;
     } else if (a == "--seed") {
       const std::string what = "a whole number >= 0";
       long long n;

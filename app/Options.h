@@ -26,6 +26,11 @@ struct Options {
   bool stats = false;
   bool fullscreen = false;
   bool validateOnly = false;
+  // Over the configuration file's values; empty: not given.
+  std::string adsGameId;
+  std::string privacyPolicyUrl;
+  // The keyboard's test keys in the window (always on headless and in scripts).
+  bool testKeys = false;
 };
 
 struct OptionsResult {

@@ -10,6 +10,7 @@
 #include "content/registry/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/services/AppConfig.h"
 
 #ifdef BT_HAS_DESKTOP
 #include "devices/desktop/Desktop.h"
@@ -63,6 +64,8 @@ int Main(const std::vector<std::string>& args) {
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
   config.contentDir = DefaultContentDir();
+  config.adsGameId = o.adsGameId;
+  config.privacyPolicyUrl = o.privacyPolicyUrl;
   if (o.validateOnly) return ValidateScenes(config.contentDir);
 
   bool windowed = !o.headless;
@@ -136,6 +139,10 @@ int Main(const std::vector<std::string>& args) {
   if (windowed) std::printf("This build has no window: running the headless demo instead.\n");
   windowed = false;
 #endif
+
+  // In a player's window one stray key must not erase the saved game: the test
+  // keys work there only when asked for.
+  if (windowed) rt.Service<AppConfig>().testKeys = o.testKeys;
 
   std::string start = o.scene.empty() ? SceneNames(nullptr)[0] : o.scene;
   // The loader has said what is wrong with the scene (file, line, object, field).

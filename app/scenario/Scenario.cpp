@@ -309,34 +309,47 @@ ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
     return Status::Ok;
   }
   if (cmd == "set") {
-    if (words.size() < 3) return Fail(number, "usage: set Class.Member VALUE");
-    const StaticInfo* s = StaticRegistry::Instance().Find(words[1]);
-    if (!s) return Fail(number, "unknown shared member " + words[1]);
+    if (words.size() < 3)
+      return Fail(number, "usage: set Class.Member VALUE | set field:NAME.Component.Field VALUE");
+    FieldKind kind;
+    void* address = nullptr;
+    const std::string fieldPrefix = "field:";
+    if (words[1].compare(0, fieldPrefix.size(), fieldPrefix) == 0) {
+      // A component's field in the scene: setup a script needs before the game
+      // has a way of its own (a car's health before anything shoots).
+      if (!FindField(words[1].substr(fieldPrefix.size()), kind, address, error))
+        return Fail(number, error);
+    } else {
+      const StaticInfo* s = StaticRegistry::Instance().Find(words[1]);
+      if (!s) return Fail(number, "unknown shared member " + words[1]);
+      kind = s->kind;
+      address = s->address;
+    }
     std::string value = ValueText(line, tokens, 2);
     bool ok = false;
-    switch (s->kind) {
+    switch (kind) {
       case FieldKind::Bool:
         ok = value == "true" || value == "false";
-        if (ok) *static_cast<bool*>(s->address) = value == "true";
+        if (ok) *static_cast<bool*>(address) = value == "true";
         break;
       case FieldKind::Int:
-        ok = ParseInt(value, *static_cast<int*>(s->address));
+        ok = ParseInt(value, *static_cast<int*>(address));
         break;
       case FieldKind::Float: {
         float f;
         ok = ParseFloat(value, f);
-        if (ok) *static_cast<float*>(s->address) = f;
+        if (ok) *static_cast<float*>(address) = f;
         break;
       }
       case FieldKind::Vec3:
-        ok = ParseVec3(value, *static_cast<Vec3*>(s->address));
+        ok = ParseVec3(value, *static_cast<Vec3*>(address));
         break;
       case FieldKind::String:
-        *static_cast<std::string*>(s->address) = value;
+        *static_cast<std::string*>(address) = value;
         ok = true;
         break;
       case FieldKind::ObjectRef: {
-        auto& ref = *static_cast<Ref<Object>*>(s->address);
+        auto& ref = *static_cast<Ref<Object>*>(address);
         if (value == "none") {
           ref = nullptr;
           ok = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Math.h"
 
 namespace bt {
@@ -49,6 +50,9 @@ class ScenarioRunner {
   Status Expect(const std::vector<ScenarioToken>& tokens, const std::string& line, int number);
   bool Load(const std::string& scene, std::string& error);
   bool Evaluate(const std::string& expr, ScenarioValue& out, std::string& error);
+  // "NAME.Component.Field" (the part after `field:`): where the field lives and
+  // its kind, for `set`.
+  bool FindField(const std::string& path, FieldKind& kind, void*& address, std::string& error);
   bool FindObject(const std::string& name, Object*& out, std::string& error) const;
   void RunFrames(int n);
 

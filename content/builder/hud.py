@@ -124,6 +124,10 @@ def controls():
     ])
 
 
+KEYS = ("Keys:  Enter get in / out    Space jump    Ctrl fire    P or Esc pause    X camera    R weapon\n"
+        "Helicopter:  I / K up / down    U / O turn    Y / H tilt")
+
+
 def hud():
     info = [
         O("CoinIcon", comps=[widget("top-left", (36, 48), (44, 44)), C("RawImage", texture="Coin")]),
@@ -175,6 +179,8 @@ def hud():
         text_line("CameraSliderText", "Camera sensitivity", "center", (0, 160), (400, 36), 24, WHITE, enabled=True),
         O("CameraSlider", comps=[widget("center", (0, 210), (400, 40)),
                                  C("Slider", minValue=0.05, maxValue=1.0, value=0.3)]),
+        # The window's keys for the on-screen buttons (devices/desktop/KeyShortcuts.cpp).
+        text_line("KeysText", KEYS, "center", (0, 318), (1100, 64), 20, WHITE, enabled=True),
     ])
     level = lambda name, text, x, tex: O(name, comps=[
         widget("center", (x, 0), (150, 110)), C("Button"), C("RawImage", texture=tex)], kids=[

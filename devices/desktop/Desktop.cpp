@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "devices/desktop/DesktopDevices.h"
+#include "devices/desktop/KeyShortcuts.h"
 #include "devices/desktop/LocalAds.h"
 #include "devices/desktop/OpenAlOutput.h"
 #include "devices/desktop/SceneRenderer.h"
@@ -23,6 +24,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ScreenPictureLayer.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScreenPicture.h"
 #include "engine/ui/UiDrawList.h"
@@ -107,6 +109,8 @@ Key KeyOf(SDL_Keycode k) {
 // presses on on-screen buttons use ids from 100 (one per controller button).
 constexpr int kMouseTouch = 0;
 constexpr int kControllerTouchBase = 100;
+// The key shortcuts' presses use ids from 200 (one per shortcut).
+constexpr int kShortcutTouchBase = 200;
 constexpr float kStickDeadZone = 0.2f;
 
 // While the main camera's screen-picture layer is off, the screen pictures are
@@ -244,24 +248,44 @@ void DesktopDevices::PointerUp(int touchId, Vec2 pos, bool canceled) {
   }
 }
 
-void DesktopDevices::PressWidget(const char* name, int touchId, bool down) {
+bool DesktopDevices::PressWidget(const char* name, int touchId, bool down) {
   Input* in = rt_.FindService<Input>();
   Scene* scene = rt_.CurrentScene();
-  if (!in || !scene) return;
+  if (!in || !scene) return false;
   auto held = widgetTouches_.find(touchId);
   if (!down) {
     if (held != widgetTouches_.end()) {
       in->PushTouch(touchId, TouchPhase::Ended, held->second);
       widgetTouches_.erase(held);
     }
-    return;
+    return false;
   }
   Object* widget = scene->Find(name);
-  if (!widget || held != widgetTouches_.end()) return;
-  if (ads_ && ads_->Showing()) return;
+  if (!widget || held != widgetTouches_.end()) return false;
+  // A button whose picture is hidden is not there: a finger would touch what lies below.
+  if (auto* picture = widget->GetComponent<RawImage>(); picture && !picture->Enabled())
+    return false;
+  if (auto* picture = widget->GetComponent<ScreenPicture>(); picture && !picture->Enabled())
+    return false;
+  if (ads_ && ads_->Showing()) return false;
   Vec2 at = FrameOf(*widget, ScreenOf(rt_)).rect.Center();
   widgetTouches_[touchId] = at;
   in->PushTouch(touchId, TouchPhase::Began, at);
+  return true;
+}
+
+void DesktopDevices::KeyShortcutPressed(SDL_Keycode key, bool down) {
+  int index = 0;
+  const KeyShortcut* shortcut = FindKeyShortcut(key, &index);
+  if (!shortcut) return;
+  const int touch = kShortcutTouchBase + index;
+  if (!down) {
+    PressWidget(nullptr, touch, false);
+    return;
+  }
+  for (const char* name : shortcut->widgets) {
+    if (name && PressWidget(name, touch, true)) return;
+  }
 }
 
 void DesktopDevices::ControllerButton(int button, bool down) {
@@ -424,11 +448,14 @@ void DesktopDevices::HandleEvent(const SDL_Event& e) {
         break;  // the game below does not hear keys while an advert is up
       }
       if (in) in->PushKey(KeyOf(k), true);
+      KeyShortcutPressed(k, true);
       break;
     }
     case SDL_KEYUP:
       if (console_ && console_->IsOpen()) break;
-      if (in && !e.key.repeat) in->PushKey(KeyOf(e.key.keysym.sym), false);
+      if (e.key.repeat) break;
+      if (in) in->PushKey(KeyOf(e.key.keysym.sym), false);
+      KeyShortcutPressed(e.key.keysym.sym, false);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {

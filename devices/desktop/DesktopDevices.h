@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/desktop/DevConsole.h"
 #include "devices/desktop/Desktop.h"
+#include "devices/desktop/DevConsole.h"
 #include "devices/desktop/Gl.h"
 #include "devices/desktop/PauseGuard.h"
 #include "engine/core/Handle.h"
@@ -70,8 +70,10 @@ class DesktopDevices {
   void PointerUp(int touchId, Vec2 pos, bool canceled = false);
   void ControllerButton(int button, bool down);
   void ControllerAxis(int axis, float value);
-  // A held touch on a named on-screen widget: how a controller presses buttons.
-  void PressWidget(const char* name, int touchId, bool down);
+  // A held touch on a named on-screen widget: how a controller and the key
+  // shortcuts press buttons. False when the widget is not shown (nothing pressed).
+  bool PressWidget(const char* name, int touchId, bool down);
+  void KeyShortcutPressed(SDL_Keycode key, bool down);
 
   Runtime& rt_;
   DesktopOptions options_;

@@ -9,14 +9,6 @@
 
 namespace bt {
 
-namespace {
-
-std::string PathOf(const Object& o) {
-  return o.Parent() ? PathOf(*o.Parent()) + "/" + o.Name() : o.Name();
-}
-
-}  // namespace
-
 void SeekSteer::OnSceneStart() {
   Object& car = GetObject();
   // What the car must carry; without it the driver cannot work, so it stays off.
@@ -39,7 +31,7 @@ void SeekSteer::OnSceneStart() {
     }
   }
   if (problem) {
-    Rt().log.Error("SeekSteer on \"" + PathOf(car) + "\" " + problem + "; the car stays parked");
+    Rt().log.Error("SeekSteer on \"" + car.Path() + "\" " + problem + "; the car stays parked");
     SetEnabled(false);
     return;
   }

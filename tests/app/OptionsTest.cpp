@@ -17,6 +17,9 @@ TEST(Options, ParsesTheDocumentedOptions) {
   EXPECT_EQ(r.options.screenHeight, 720);
   // A script always runs headless.
   EXPECT_TRUE(ParseOptions({"--script", "a.scn"}).options.headless);
+  // The test keys are the window's to ask for.
+  EXPECT_FALSE(ParseOptions({}).options.testKeys);
+  EXPECT_TRUE(ParseOptions({"--test-keys"}).options.testKeys);
 }
 
 TEST(Options, RefusesBadOptionsWithAMessage) {

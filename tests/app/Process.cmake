@@ -59,3 +59,15 @@ bt_app_exit_test(validate_misnamed_scene_exits_2 2 "StartScreen.json:2: field \"
                  "${bt_misnamed} && $BT --validate")
 bt_app_exit_test(load_misnamed_scene_exits_2 2 "StartScreen.json:2: field \"scene\": the file is scene \"Demo\" but is loaded as scene \"StartScreen\""
                  "${bt_misnamed} && $BT --headless --scene StartScreen --data-dir data")
+
+# The configuration file: written with the defaults on a first run; its privacy
+# address reaches the start screen's button; --privacy-url takes precedence.
+set(bt_privacy_script "printf 'load StartScreen\\ntap PrivacyPolicy\\nframes 1\\nprint browser.last\\n' > p.scn")
+bt_app_exit_test(config_file_written_on_first_run 0 "privacy_policy_url = https://blocktown.example/privacy"
+                 "${bt_privacy_script} && $BT --script p.scn --data-dir data && cat data/blocktown.conf")
+bt_app_exit_test(config_file_privacy_address 0 "browser.last = \"https://example.org/from-file\""
+                 "${bt_privacy_script} && mkdir data && printf 'privacy_policy_url = https://example.org/from-file\\n' > data/blocktown.conf && $BT --script p.scn --data-dir data")
+bt_app_exit_test(privacy_url_option_over_the_file 0 "browser.last = \"https://example.org/from-line\""
+                 "${bt_privacy_script} && mkdir data && printf 'privacy_policy_url = https://example.org/from-file\\n' > data/blocktown.conf && $BT --script p.scn --data-dir data --privacy-url https://example.org/from-line")
+bt_app_exit_test(privacy_url_not_a_web_address_exits_2 2 "--privacy-url needs an http:// or https:// address, not file:///etc/passwd"
+                 "$BT --headless --privacy-url file:///etc/passwd --data-dir data")

@@ -62,6 +62,13 @@ TEST_F(RunnerTest, ExitCodesFollowExpectationsAndErrors) {
       {"load Demo\nexpect Nobody.Member == 1\n", 2, "unknown expression Nobody.Member"},
       {"load Nowhere\n", 2, "line 1: cannot load scene \"Nowhere\""},
       {"load Demo\nexpect scene == \"Demo\n", 2, "unclosed quote"},
+      {"load Demo\nset field:DemoButton.DemoCounter.Nope 1\n", 2,
+       "line 2: DemoCounter has no field Nope"},
+      {"load Demo\nset field:DemoButton.Nothing.label 1\n", 2,
+       "line 2: \"DemoButton\" has no Nothing"},
+      {"load Demo\nset field:DemoButton 1\n", 2, "line 2: usage: field:NAME.Component.Field"},
+      {"load Demo\nset field:Nowhere.DemoCounter.label 1\n", 2,
+       "line 2: no object named \"Nowhere\""},
   };
   for (const Case& c : cases) {
     Runtime rt;
@@ -96,7 +103,7 @@ TEST_F(RunnerTest, SetWritesSharedMembersAndTimeStandsStillAtScaleZero) {
 
 // The six comparisons on ints, floats and vectors: equal means within 1e-4.
 TEST_F(RunnerTest, ComparisonsHoldAsWritten) {
-  ASSERT_EQ(Run("load Demo\nprefs.set Five 5\nprefs.set Half 1.5\n"
+  ASSERT_EQ(Run("load Demo\nprefs.set Five 5\nprefs.set Half 1.5\nprefs.set Huge 2147483000\n"
                 "teleport \"Main Camera\" 1 2 3\n"),
             0)
       << Out();
@@ -119,6 +126,8 @@ TEST_F(RunnerTest, ComparisonsHoldAsWritten) {
       {"prefs.float:Half", "1.5", Equal},      {"prefs.float:Half", "1.50009", Equal},
       {"prefs.float:Half", "1.49991", Equal},  {"prefs.float:Half", "1.5002", Less},
       {"prefs.float:Half", "1.4998", Greater}, {"prefs.float:Half", "-2", Greater},
+      // Ints beyond a float's 24 bits compare exactly.
+      {"prefs.int:Huge", "2147483000", Equal}, {"prefs.int:Huge", "2147483001", Less},
   };
   for (const Case& c : cases) {
     for (const Holds& h : ops) {
@@ -232,11 +241,16 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
       {"StartScreen", "", nullptr, "active:ResetStatsGO", "false"},
       {"StartScreen", "", nullptr, "active:ResetStatsYes", "true"},
       {"FreeRoam", "", nullptr, "layer:Helicopter/Cube", "\"Helicopter\""},
+      // A component's field written by `set field:`, as setup.
+      {"FreeRoam", "set field:CopCar.CarScript.CarTotals 42.5\n", nullptr,
+       "field:CopCar.CarScript.CarTotals", "42.5"},
+      {"FreeRoam", "set field:CopCar.CarScript.DroveCar true\n", nullptr,
+       "field:CopCar.CarScript.DroveCar", "true"},
       // World rotations in degrees; a child's adds its parent's.
       {"FreeRoam", "", nullptr, "rot:Sun", "(50.0, 55.0, 0.0)"},
       {"FreeRoam", "", nullptr, "rot:PlayerTransform/AK", "(0.0, 90.0, 35.0)"},
       {"FreeRoam", "", nullptr, "rot.y:\"Building 3\"", "180.0"},
-      {"FreeRoam", "", nullptr, "enabled:Mission1Car/CarEngineAudio.AudioSource", "false"},
+      {"FreeRoam", "", nullptr, "enabled:HelicopterCamera.Camera", "false"},
       {"FreeRoam", "", nullptr, "enabled:Mission1Car.CarController", "false"},
       // What the devices were asked.
       {"Demo", "", nullptr, "listener.paused", "false"},
@@ -261,7 +275,8 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
          rt.Service<Browser>().OpenUrl("https://two.example/privacy");
        },
        "browser.last", "\"https://two.example/privacy\""},
-      {"Demo", "", nullptr, "quality", "2"},
+      // (The city's HUD set the level from the store in the cases above.)
+      {"Demo", "", [](Runtime& rt) { rt.SetQualityLevel(2); }, "quality", "2"},
       {"Demo", "", [](Runtime& rt) { rt.SetQualityLevel(0); }, "quality", "0"},
       // The start screen, opened before the script's first load, asks for 60.
       {"Demo", "", [](Runtime& rt) { rt.time.targetFrameRate = -1; }, "framerate", "-1"},

@@ -12,5 +12,7 @@ mkdir -p "$dir"
 trap 'rm -rf "$dir"' EXIT
 for script in "$@"; do
   echo "== $(basename "$script")"
-  "$game" --headless --script "$script" --data-dir "$dir"
+  # Options of the script's own, on comment lines "#! OPTION..." ("#! --screen 1024x768").
+  read -r -a options <<< "$(sed -n 's/^#![[:space:]]*//p' "$script" | tr '\n' ' ')"
+  "$game" --headless --script "$script" --data-dir "$dir" "${options[@]}"
 done

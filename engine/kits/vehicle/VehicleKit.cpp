@@ -23,6 +23,7 @@ void RegisterVehicleComponents() {
       Field("topSpeed", &CarController::topSpeed),
       Field("reverseSpeed", &CarController::reverseSpeed),
       Field("useKeyboard", &CarController::useKeyboard),
+      Field("skidSound", &CarController::skidSound),
   });
   reg.Register<ChaseCamera>({
       Field("target", &ChaseCamera::target).OutsideOwnObject(),
