@@ -30,7 +30,11 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 std::string Usage() {
   return "usage: blocktown [options]\n"
          "  --headless            run without a window (tests, CI, servers)\n"
-         "  --script FILE         play a scenario script (headless), exit 0/1/2\n"
+         "  --script FILE         play a scenario script (headless unless --window),\n"
+         "                        exit 0/1/2\n"
+         "  --window              run in the window, exit 1 when none opens; with\n"
+         "                        --script the script plays there, drawn, with 1/60 s\n"
+         "                        frames, and its screenshot commands write PNGs\n"
          "  --data-dir DIR        where the saved game lives (default: XDG data home)\n"
          "  --seed N              seed of the random generator (default 1)\n"
          "  --screen WxH          screen size in pixels (default 1920x1080 headless,\n"
@@ -87,6 +91,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--window") {
+      o.window = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--stats") {
@@ -147,16 +153,18 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       return fail("unknown option " + a);
     }
   }
+  if (o.window && o.headless) return fail("--window and --headless cannot be used together");
   // A screenshot is drawn by the window: asked for headless it would silently not be made.
   if (!o.screenshot.empty() && o.headless)
     return fail("--screenshot draws in the window and cannot be used with --headless");
+  // A script says itself when to take its pictures.
   if (!o.screenshot.empty() && !o.script.empty())
     return fail(
-        "--screenshot draws in the window and cannot be used with --script (scripts run "
-        "headless)");
+        "--screenshot cannot be used with --script: give the script a line "
+        "\"screenshot FILE\" and run it with --window");
   if (o.autoplay && !o.script.empty())
     return fail("--autoplay plays the game itself and cannot be used with --script");
-  if (!o.script.empty()) o.headless = true;
+  if (!o.script.empty() && !o.window) o.headless = true;
   return r;
 }
 

@@ -13,6 +13,9 @@ inline constexpr int kMaxFrames = 100000000;
 // What the command line asked for.
 struct Options {
   bool headless = false;
+  // In the window and nowhere else: no headless fallback; with a script, the
+  // script plays in the window.
+  bool window = false;
   bool help = false;
   std::string script;
   std::string dataDir;
