@@ -574,8 +574,12 @@ def tank():
 
 def templates():
     return [
+        # A shot pushes the bullet for one 0.02 s physics step: 2000 N (pistol) or
+        # 3000 N (rifles) on 0.5 kg fly at 80 or 120 m/s, straight (no gravity),
+        # 240 to 360 m in the 3 s a bullet lives. The physics world sweeps such
+        # small fast bodies, so a bullet does not pass through a car between steps.
         O("RealBullet", template=True, tag="Bullet", comps=[
-            body(1.0, gravity=False, angular=0.0),
+            body(0.5, gravity=False, angular=0.0),
             box(size=(0.12, 0.12, 0.9)),
         ], kids=[O("Tracer", rot=(90, 0, 0), scale=(0.06, 0.5, 0.06), comps=[mesh("Capsule", "ArrowYellow", shadows=False)])]),
         O("Explosion", template=True, comps=[

@@ -195,17 +195,20 @@ def helicopter(pos, heading):
     L = "Helicopter"
     # Missiles stay on the default layer: a missile is not the helicopter when it
     # flies through a package trigger or across the spawner's line of sight.
-    # The solid box explodes the missile at its first contact; the wider trigger
-    # on the same object meets cars and pedestrians first, so they hear the
-    # missile by its name ("Missile R(Clone)").
+    # The solid box explodes the missile at its first contact. The trigger on
+    # the same object (so what it meets hears the missile by its name, "Missile
+    # R(Clone)") is wider and reaches 3.7 m further ahead, a proximity fuse: a
+    # missile covers 0.4 m a physics step, and the pair, converging on the aim
+    # point from 2.9 m apart, touch each other about 3.4 m before it when 40 m
+    # out; the trigger has met a car at the aim point by then.
     missile = lambda name: O(name, template=True, comps=[
         body(0.1, gravity=False, angular=0.5),
         box(size=(0.25, 0.25, 1.3)),
-        box(size=(0.9, 0.9, 1.9), trigger=True),
+        box(size=(0.9, 0.9, 5.3), center=(0, 0, 1.7), trigger=True),
         C("ParticleEmitter", kind="Smoke", rate=30.0, size=0.35, lifetime=0.8, ellipsoid=(0.1, 0.1, 0.1)),
     ], kids=[O("MissileBody", rot=(90, 0, 0), scale=(0.22, 1.3, 0.22), comps=[mesh("Capsule", "Metal")])])
     return O("Helicopter", pos=pos, rot=(0, heading, 0), layer=L, active=False, comps=[
-        body(1000, drag=0.4, angular=2.5),
+        body(1000, drag=1.0, angular=4.0),
         sound("Rotor", loop=True, volume=0.9, spatial=1.0, min_d=6.0, max_d=250.0),
     ], kids=[
         O("Cube", pos=(0.2, 1.75, 0), scale=(3.2, 1.7, 2.2), layer=L,

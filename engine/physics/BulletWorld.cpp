@@ -15,6 +15,36 @@ namespace {
 
 constexpr float kMinExtent = 0.001f;
 
+// Bullet keeps the contacts it predicted for fast (swept) bodies after a step
+// and releases them when the next step begins, reading both of their bodies and
+// telling the contact-ended callback. A body or collider taken out of the world
+// in between (a bullet removed at its hit, the wall it was heading for) would
+// leave those contacts pointing at freed memory, so it takes its own with it.
+class SweptContactsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void removeRigidBody(btRigidBody* body) override {
+    ReleasePredictedContactsOf(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+  void removeCollisionObject(btCollisionObject* object) override {
+    ReleasePredictedContactsOf(object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+  }
+
+ private:
+  void ReleasePredictedContactsOf(const btCollisionObject* object) {
+    for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+      btPersistentManifold* m = m_predictiveManifolds[i];
+      if (m->getBody0() != object && m->getBody1() != object) continue;
+      m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+      m_predictiveManifolds.pop_back();
+      m_dispatcher1->releaseManifold(m);
+    }
+  }
+};
+
 // Bullet multiplies the two surfaces' friction and bounciness; the game's
 // materials were tuned for the average of the two, which also lets a bouncy ball
 // bounce on a dead floor.
@@ -121,7 +151,7 @@ BulletWorld::BulletWorld(Scene& s) : scene(s), rt(s.Rt()) {
   gContactEndedCallback = &BulletWorld::OnManifoldEnded;
   filter = std::make_unique<OverlapFilter>();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
-  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  world = std::make_unique<SweptContactsWorld>(&dispatcher, &broadphase, &solver, &config);
   // Static geometry moves only when game code moves it, and then the sync
   // refreshes its bounds; re-checking 200 unmoved trigger volumes every step is
   // wasted time.
@@ -546,11 +576,28 @@ void BulletWorld::ResolveCollider(ColliderRecord& c) {
   object->setActivationState(ISLAND_SLEEPING);
   c.object3d = std::move(object);
   c.poseVersion = c.object->PoseVersion();
-  int group = c.trigger ? kStaticTrigger : kStaticSolid;
-  if (IsFinite(pose)) {
-    world->addCollisionObject(c.object3d.get(), group, MaskOf(group));
-    c.inWorld = true;
+  if (IsFinite(pose)) staticsToAdd.push_back(&c);
+}
+
+// Bullet's broadphase tree puts each new leaf beside the nearest one and only
+// rebalances a little per step, so static geometry added in the order it stands
+// (a street of 10,000 boxes in one line) grows a tree as deep as the street:
+// every insertion, and the step that later moves them all to the static tree,
+// walks it, and the first frames cost the square of the count. Added in a
+// scrambled order the tree stays about log2(n) deep. The order is a fixed
+// shuffle, not the game's random numbers, so runs repeat.
+void BulletWorld::AddStaticsSpread() {
+  uint32_t state = 0x9e3779b9u;
+  for (size_t i = staticsToAdd.size(); i > 1; --i) {
+    state = state * 1664525u + 1013904223u;
+    std::swap(staticsToAdd[i - 1], staticsToAdd[(state >> 8) % i]);
   }
+  for (ColliderRecord* c : staticsToAdd) {
+    int group = c->trigger ? kStaticTrigger : kStaticSolid;
+    world->addCollisionObject(c->object3d.get(), group, MaskOf(group));
+    c->inWorld = true;
+  }
+  staticsToAdd.clear();
 }
 
 void BulletWorld::ApplyBodySettings(BodyRecord& b, float dt) {
@@ -753,6 +800,7 @@ void BulletWorld::ProcessDirty(float dt) {
       c->dirty = false;
       ResolveCollider(*c);
     }
+    AddStaticsSpread();
     std::vector<WheelRecord*> ws;
     ws.swap(dirtyWheels);
     for (WheelRecord* w : ws) {

@@ -220,6 +220,9 @@ struct BulletWorld {
   std::vector<ColliderRecord*> byId;  // id -> record (nullptr when free)
   std::vector<uint32_t> freeIds;
   std::vector<ColliderRecord*> dirtyColliders;
+  // Static colliders made by one pass over the dirty list, added to the world
+  // together (AddStaticsSpread).
+  std::vector<ColliderRecord*> staticsToAdd;
   std::vector<BodyRecord*> dirtyBodies;
   std::vector<WheelRecord*> dirtyWheels;
   std::vector<BodyRecord*> dirtyVehicles;
@@ -288,6 +291,7 @@ struct BulletWorld {
   // The live body a collider or wheel on this object belongs to.
   BodyRecord* FindBody(Object& o) const;
   void ResolveCollider(ColliderRecord& c);
+  void AddStaticsSpread();
   void Detach(ColliderRecord& c);
   void DropObject(ColliderRecord& c);
   void RebuildBody(BodyRecord& b, float dt);

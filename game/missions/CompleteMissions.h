@@ -132,7 +132,6 @@ class CompleteMissions : public Component {
 
   // The object whose entry showed "Step out of the vehicle": its leaving hides the line.
   Ref<Object> stepOutShownFor_;
-  bool wasInDangerZone_ = false;  // mission 10: the danger zone as the last frame saw it
 };
 
 }  // namespace bt

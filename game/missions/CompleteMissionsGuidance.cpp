@@ -194,14 +194,10 @@ void CompleteMissions::GuideMission9() {
   }
 }
 
+// Walking into the danger zone asks for the hint that sends the player close
+// to the car (CarEnterExit raises the request); it shows with the bomb in hand.
 void CompleteMissions::GuideMission10() {
-  // Walking into the danger zone with the bomb asks once for the hint that
-  // sends the player close to the car.
   const bool inDanger = CarEnterExit::InDangerZone;
-  if (inDanger && !wasInDangerZone_ && ObjectPickup::PickedUpBomb && !SetBomb)
-    CarEnterExit::StartTextCountdown = true;
-  wasInDangerZone_ = inDanger;
-
   TurnArrowTo(ObjectPickup::PickedUpBomb ? Mission5Car : Mission5Satchel);
   if (ObjectPickup::StartPickupCountdown) {
     StartCountdown = true;

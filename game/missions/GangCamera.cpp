@@ -8,6 +8,7 @@
 #include "engine/kits/vehicle/ChaseCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenPictureLayer.h"
+#include "engine/services/AppConfig.h"
 #include "game/cameras/CameraOrbit.h"
 
 namespace bt {
@@ -104,8 +105,10 @@ void GangCamera::OnFrame() {
   const Input& input = Rt().Service<Input>();
   const float dt = Rt().time.DeltaTime();
   Object& cam = MainCamera->GetObject();
+  // V and J are test keys: a player's window may have them off.
+  const bool keys = TestKeysOn(Rt().FindService<AppConfig>());
 
-  if (input.GetKeyDown(Key::V) && !ReturnCamera) {
+  if (keys && input.GetKeyDown(Key::V) && !ReturnCamera) {
     SwitchCamera = true;
     // Pressed again in the overhead view both rigs are off: the record stays.
     auto* orbit = cam.GetComponent<CameraOrbit>();
@@ -128,7 +131,7 @@ void GangCamera::OnFrame() {
     SetShown(Arrow, false);
     SetPictureLayer(false);
   }
-  if (input.GetKeyDown(Key::J) && !SwitchCamera) {
+  if (keys && input.GetKeyDown(Key::J) && !SwitchCamera) {
     ReturnCamera = true;
     Snapshot();
     MainCamera->cullingMask = -1;

@@ -211,6 +211,7 @@ void SaveGameScript::OnSceneStart() {
                      (c.yes ? c.yes->GetObject().Path() : std::string("(unset)")) +
                      " has no caption label among its children; purchases are off");
       SetEnabled(false);
+      switchedOff_ = true;
       return;
     }
     c.label = label;
@@ -300,9 +301,9 @@ void SaveGameScript::OnSceneStart() {
 }
 
 void SaveGameScript::OnTriggerEnter(Collider& other) {
-  // Notifications reach a disabled component too; one switched off for a
-  // broken scene stays out of play.
-  if (!Enabled()) return;
+  // Notifications reach a disabled component too: switched off for a broken
+  // scene, it stays out of play.
+  if (switchedOff_) return;
   const std::string& name = other.GetObject().Name();
   for (const Building& b : kBuildings) {
     if (name != b.area) continue;

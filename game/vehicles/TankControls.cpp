@@ -13,6 +13,13 @@ namespace {
 // direction (a barrel turned exactly 180 degrees about x): it is kept as it is.
 constexpr float kNoDirection = 1e-6f;
 
+// The barrel's elevation about z in [0, 360), to a thousandth of a degree: the
+// limits are met in whole turns of RotationSpeed, and six turns of 5 from 0
+// must read 30, not 30.000002, to take the seventh.
+float ElevationOf(const Object& barrel) {
+  return Repeat360(std::round(barrel.EulerAngles().z * 1000) / 1000);
+}
+
 }  // namespace
 
 void TankControls::OnFrame() {
@@ -23,12 +30,11 @@ void TankControls::OnFrame() {
     const float length = std::sqrt(q.y * q.y + q.z * q.z + q.w * q.w);
     if (length > kNoDirection) barrel->SetRotation({0, q.y / length, q.z / length, q.w / length});
 
-    auto elevation = [&] { return barrel->EulerAngles().z; };
     const Vec3 at = barrel->Position();
-    if (RotateUp && (elevation() >= 310 || elevation() <= 30))
-      barrel->RotateAround(at, {0, 0, 1}, RotationSpeed);
-    if (RotateDown && (elevation() > 330 || elevation() <= 50))
-      barrel->RotateAround(at, {0, 0, -1}, RotationSpeed);
+    float z = ElevationOf(*barrel);
+    if (RotateUp && (z >= 310 || z <= 30)) barrel->RotateAround(at, {0, 0, 1}, RotationSpeed);
+    z = ElevationOf(*barrel);
+    if (RotateDown && (z > 330 || z <= 50)) barrel->RotateAround(at, {0, 0, -1}, RotationSpeed);
     // A turn a frame, not a second; no limit about the up axis.
     if (RotateRight) barrel->RotateAround(at, {0, 1, 0}, RotationSpeed);
     if (RotateLeft) barrel->RotateAround(at, {0, -1, 0}, RotationSpeed);

@@ -26,7 +26,7 @@ void RegisterVehicleComponents() {
       Field("skidSound", &CarController::skidSound),
   });
   reg.Register<ChaseCamera>({
-      Field("target", &ChaseCamera::target),
+      Field("target", &ChaseCamera::target).OutsideOwnObject(),
       Field("distance", &ChaseCamera::distance),
       Field("height", &ChaseCamera::height),
       Field("damping", &ChaseCamera::damping),

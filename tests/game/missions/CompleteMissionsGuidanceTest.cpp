@@ -276,8 +276,9 @@ TEST_F(GameFixture, BombMissionFromPickupToDetonation) {
   EXPECT_TRUE(w.ArrowPointsAt("Mission5Car"));
   Seconds(3.1f);
 
-  // Into the danger zone: the hint is asked for once.
+  // Into the danger zone, which asks for the hint.
   CarEnterExit::InDangerZone = true;
+  CarEnterExit::StartTextCountdown = true;
   Frames(1);
   EXPECT_EQ(w.Message(), "Go near the car and tap the button to set the bomb.");
   EXPECT_FALSE(CarEnterExit::StartTextCountdown);
@@ -312,27 +313,29 @@ TEST_F(GameFixture, BombMissionFromPickupToDetonation) {
   EXPECT_EQ(w.Message(), "Mission Completed.Thank you for playing!");
 }
 
-TEST_F(GameFixture, DangerZoneHintIsAskedOnlyWhenEnteringWithTheBomb) {
+TEST_F(GameFixture, DangerZoneHintWaitsForTheBombAndStaysOffInTheBombZone) {
   MissionsWorld w(*this);
   w.Start();
   w.StartMission(10);
   Seconds(4.1f);
-  CarEnterExit::InDangerZone = true;  // without the bomb
-  Frames(1);
-  EXPECT_FALSE(CarEnterExit::StartTextCountdown);
-  EXPECT_EQ(w.Message(), "");
-  ObjectPickup::PickedUpBomb = true;  // still inside: no new entry
-  Frames(1);
-  EXPECT_EQ(w.Message(), "");
-  CarEnterExit::InDangerZone = false;
-  Frames(1);
+  // Walked into the danger zone without the bomb: the request waits.
   CarEnterExit::InDangerZone = true;
+  CarEnterExit::StartTextCountdown = true;
+  Frames(1);
+  EXPECT_EQ(w.Message(), "");
+  EXPECT_TRUE(CarEnterExit::StartTextCountdown);
+  // Already by the car with the bomb: no hint to go nearer.
+  ObjectPickup::PickedUpBomb = true;
+  CarEnterExit::InBombZone = true;
+  Frames(1);
+  EXPECT_EQ(w.Message(), "");
+  CarEnterExit::InBombZone = false;
   Frames(1);
   EXPECT_EQ(w.Message(), "Go near the car and tap the button to set the bomb.");
-  // Staying inside asks nothing more.
+  EXPECT_FALSE(CarEnterExit::StartTextCountdown);
+  // Asked once: staying inside shows it no more.
   Seconds(2.1f);
   EXPECT_EQ(w.Message(), "");
-  EXPECT_FALSE(CarEnterExit::StartTextCountdown);
 }
 
 TEST_F(GameFixture, BombButtonDoesNothingOutsideMissionTen) {

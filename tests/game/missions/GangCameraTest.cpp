@@ -8,6 +8,7 @@
 #include "engine/kits/vehicle/ChaseCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenPictureLayer.h"
+#include "engine/services/AppConfig.h"
 #include "game/cameras/CameraOrbit.h"
 #include "game/missions/GangCamera.h"
 #include "tests/game/GameFixture.h"
@@ -167,6 +168,18 @@ TEST_F(GameFixture, SweepStartsSlowlyAndSpeedsUpAtAFactorFromZero) {
   const float t2 = 2 * t1;
   EXPECT_NEAR(s.sweep->CurrentPos[1], y1 + (150 - y1) * t2, 1e-3);
   EXPECT_GT(s.sweep->CurrentPos[1] - y1, y1 - 2) << "the second step is longer than the first";
+}
+
+TEST_F(GameFixture, SweepKeysAreTestKeysAWindowMayTurnOff) {
+  SweepScene s(*this, {0, 2, 0}, {0, 0, 0});
+  Rt().Service<AppConfig>().testKeys = false;
+  Frames(1);
+  PressKey(Key::V);
+  PressKey(Key::J);
+  EXPECT_FALSE(s.sweep->SwitchCamera);
+  EXPECT_FALSE(s.sweep->ReturnCamera);
+  EXPECT_TRUE(s.chase->Enabled());
+  EXPECT_TRUE(Find("Canvas1").ActiveSelf());
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_F(Hud, TheSwitchWeaponButtonCyclesThroughTheWeaponsOwned) {
 }
 
 TEST_F(Hud, ASwitchPressedWithOnlyThePistolWaitsForTheNextWeapon) {
+  HoldGunsStill();
   PressSwitchWeapon();
   Frames(5);
   EXPECT_EQ(WeaponShown(), "Pistol");
@@ -68,6 +69,7 @@ TEST_F(Hud, ASwitchPressedWithOnlyThePistolWaitsForTheNextWeapon) {
 }
 
 TEST_F(Hud, AWeaponJustBoughtIsPutInHand) {
+  HoldGunsStill();
   SaveGameScript::BoughtGun3 = true;
   SaveGameScript::ShowGun3 = true;
   Frames(1);
@@ -81,6 +83,7 @@ TEST_F(Hud, AWeaponJustBoughtIsPutInHand) {
 }
 
 TEST_F(Hud, WithEveryWeaponEmptyThePistolIsShownAndNothingIsPutInHand) {
+  HoldGunsStill();
   SaveGameScript::OwnGun2 = true;
   PressSwitchWeapon();
   ASSERT_EQ(WeaponShown(), "AK");
@@ -156,6 +159,7 @@ TEST_F(Hud, MoneyIsLoadedFromTheStoreAtTheSceneStart) {
 }
 
 TEST_F(Hud, TheFireButtonTurnsIntoAimRequests) {
+  HoldGunsStill();
   GUIControls::GunClicked = true;
   Frames(1);
   EXPECT_TRUE(GUIControls::IsAiming);
@@ -190,6 +194,7 @@ TEST_F(Hud, TheFireAndJumpButtonsShowOnlyOnFoot) {
 }
 
 TEST_F(Hud, TestKeysChangeMoneyTimeAndTheStore) {
+  HoldGunsStill();
   GUIControls::TotalCoins = 0;
   GunScript::PistolAmmoCount = 10;
   KeyDown(Key::Q);

@@ -199,6 +199,7 @@ TEST_F(ModeSwitch, GettingOutPutsThePlayerUprightAtTheDoorAndParksTheCar) {
     EXPECT_EQ(wheels[i]->brakeTorque, i == kept ? 7 : 100);
   }
   EXPECT_FALSE(Get<AudioSource>("AI/Cars/CarEngineAudio").Enabled());
+  EXPECT_FALSE(car.GetComponent<AudioSource>()->Enabled()) << "the driver's engine";
 }
 
 // Traffic, parked and mission cars, both ways: tags and the traffic driver.
@@ -348,7 +349,20 @@ TEST_F(ModeSwitch, ARemovedCarIsNoCurrentCar) {
   ExpectMode(kOnFoot);
 }
 
+// A car the scene left without a part the switch needs is not switched at all.
+TEST_F(ModeSwitch, ACarLackingAPartIsRefusedWithAMessage) {
+  Object& car = ParkInPlaza(Find("AI/Cars"));
+  StandAtDoor(car);
+  CurrentScene().Remove(*car.FindChild("CarEngineAudio"));
+  PressEnterExit();
+  ExpectMode(kOnFoot);
+  EXPECT_EQ(Find("PlayerTransform").Parent(), nullptr);
+  EXPECT_FALSE(car.GetComponent<CarController>()->Enabled());
+  EXPECT_EQ(LogCount("car \"AI/Cars\" lacks a child \"CarEngineAudio\" with an audio source"), 1);
+}
+
 TEST_F(ModeSwitch, LeavingAVehiclePutsTheWeaponShownBackInHand) {
+  HoldGunsStill();
   StandAt("Mission1Car/CarExitPosition");
   PressEnterExit();
   GunScript::StartPistol = false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "game/missions/CompleteMissions.h"
+#include "game/weapons/GunScript.h"
 #include "tests/game/GameFixture.h"
 
 namespace bt::test {
@@ -28,6 +29,11 @@ class CityFixture : public GameFixture {
     Frames(3);
   }
   void StandAt(const std::string& marker) { StandAt(Find(marker).Position()); }
+
+  // The guns take the HUD's weapon and aim requests, and fold surplus
+  // cartridges into spare clips, in the frame the HUD acts: a test that looks
+  // at the requests or the counts the HUD writes holds them still first.
+  void HoldGunsStill() { Get<GunScript>("PlayerTransform").SetEnabled(false); }
 
   // The enter/exit button; its handler has run when this returns.
   void PressEnterExit() { Tap("SwitchCarNewX"); }

@@ -22,7 +22,13 @@ using test::GameFixture;
 
 class AdsTest : public GameFixture {
  protected:
-  void SetUp() override { LoadScene("FreeRoam"); }
+  // The guns are held still: their clip handling would refill an empty clip and
+  // fold a surplus into spare clips every frame, and these tests look at the
+  // counts the video's refill writes.
+  void SetUp() override {
+    LoadScene("FreeRoam");
+    Get<GunScript>("PlayerTransform").SetEnabled(false);
+  }
   AdsScript& Video() {
     EXPECT_TRUE(AdsScript::RewardedVideo);
     return *AdsScript::RewardedVideo;
@@ -208,6 +214,18 @@ TEST_F(AdsTest, InterstitialsPauseSixtySecondsOfGameTime) {
   EXPECT_FALSE(AdsScript::StartAdTimer);
   Video().ShowAd();
   EXPECT_EQ(AdsShown().size(), 3u);
+}
+
+// The end of the pause is looked at every frame, not only while it runs: a pause
+// left at zero (a console or script write) ends at the next frame step.
+TEST_F(AdsTest, APauseLeftAtZeroEndsAtTheNextFrame) {
+  AdsScript::CanShowAd = false;
+  AdsScript::StartAdTimer = false;
+  AdsScript::AdTimer = 0;
+  Frames(1);
+  EXPECT_TRUE(AdsScript::CanShowAd);
+  EXPECT_FLOAT_EQ(AdsScript::AdTimer, 60);
+  EXPECT_FALSE(AdsScript::StartAdTimer);
 }
 
 TEST_F(AdsTest, InterstitialNotReadyShowsNothing) {

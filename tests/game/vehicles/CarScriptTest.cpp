@@ -15,6 +15,7 @@
 #include "game/vehicles/CarScript.h"
 #include "game/vehicles/RotateWheels.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/vehicles/TestCars.h"
 
 namespace bt::test {
 namespace {
@@ -29,29 +30,7 @@ struct CarScriptTest : GameFixture {
     marker = &CreateObject("PlayerPos");
   }
 
-  // A car as the city has them: body (here without gravity, so a test sets its
-  // speed), controller, the body box "CarCollider", the "Bomb" effect, a look;
-  // unless parked ("Cars"), a driver that stays off and a wheel spinner.
-  Object& MakeCar(const std::string& name, Vec3 at) {
-    Object& car = CreateObject(name);
-    car.SetPosition(at);
-    car.SetTag("AICars");
-    Add<RigidBody>(car).useGravity = false;
-    Add<CarController>(car).engineClip = {"EngineHum"};
-    Object& shell = CreateObject("CarCollider", &car);
-    shell.SetTag("AICars");
-    Add<BoxCollider>(shell).size = {2, 1, 4};
-    CreateObject("Bomb", &car).SetActive(false);
-    Add<MeshRenderer>(CreateObject("Body", &car)).material = "CarBlue";
-    if (name != "Cars") {
-      Add<SeekSteer>(car).SetEnabled(false);
-      Object& wheels = CreateObject("Wheels", &car);
-      auto& spinner = Add<RotateWheels>(wheels);
-      spinner.Wheel1 = &CreateObject("Wheel1", &wheels);
-    }
-    Add<CarScript>(car).ExplosionMaterial = "Burnt";
-    return car;
-  }
+  Object& MakeCar(const std::string& name, Vec3 at) { return BuildTestCar(*this, name, at); }
   static CarScript& Script(Object& car) { return *car.GetComponent<CarScript>(); }
   static RigidBody& Body(Object& car) { return *car.GetComponent<RigidBody>(); }
   static BoxCollider& Shell(Object& car) {
