@@ -73,22 +73,12 @@ class Route {
     return p + Vec3{-dir.z, 0, dir.x} * left;
   }
 
-  // The sharpest turn (degrees) at a corner within [from, from + ahead], and how
-  // far ahead it is.
-  float NextTurn(float from, float ahead, float& distance) const {
-    float sharpest = 0;
-    distance = ahead;
-    for (size_t i = 1; i + 1 < points_.size(); ++i) {
-      if (along_[i] < from || along_[i] > from + ahead) continue;
-      float turn = std::fabs(DeltaAngle(HeadingOf(points_[i] - points_[i - 1]),
-                                        HeadingOf(points_[i + 1] - points_[i])));
-      // A corner further on needs less slowing now: compare by the speed it allows.
-      if (turn > sharpest) {
-        sharpest = turn;
-        distance = along_[i] - from;
-      }
-    }
-    return sharpest;
+  // Heading of the route (degrees) `s` metres along.
+  float HeadingAt(float s) const {
+    s = Clamp(s, 0, Length());
+    size_t i = 0;
+    while (i + 2 < points_.size() && along_[i + 1] <= s) ++i;
+    return HeadingOf(points_[i + 1] - points_[i]);
   }
 
  private:
@@ -96,10 +86,11 @@ class Route {
   std::vector<float> along_;
 };
 
-// Speed one may take a corner of `turn` degrees at.
+// Speed one may drive at where the route turns by `turn` degrees within the
+// next 10 m (a car turns on a circle of about 5 m at walking pace).
 float CornerSpeed(float turn) {
-  if (turn < 10) return 1e9f;
-  return Clamp(16 - turn * 0.13f, 4.5f, 14);
+  if (turn < 8) return 1e9f;
+  return Clamp(15 - turn * 0.12f, 4.0f, 14);
 }
 
 // On the driving controls: the steering pad under one finger, the pedal pad
@@ -133,10 +124,17 @@ class DriveStep : public Step {
       lastAt_ = at;
       progressTime_ = now;
     }
+    // Poses move at the physics steps, not every frame: measure over a few.
     float dt = static_cast<float>(now - last_);
-    if (dt > 0) speed_ = Dot(at - lastAt_, forward) / dt;
-    last_ = now;
-    lastAt_ = at;
+    if (dt >= 0.099f) {
+      speed_ = Dot(at - lastAt_, forward) / dt;
+      last_ = now;
+      lastAt_ = at;
+    }
+    // Backwards, the rear leads: the way it moves and its speed that way.
+    const float way = options_.backwards ? -1.0f : 1.0f;
+    Vec3 heading = forward * way;
+    float speed = speed_ * way;
 
     if (until_ && until_.holds(eyes)) done_ = true;
     if (done_) {
@@ -146,7 +144,7 @@ class DriveStep : public Step {
         hands.Lift(Hands::kPedal);
         return Progress::Done();
       }
-      Control(hands, 0, speed_ > 0 ? -1.0f : 0.5f);
+      Control(hands, 0, speed_ > 0 ? -1.0f : 1.0f);
       return Progress::Running();
     }
 
@@ -166,24 +164,27 @@ class DriveStep : public Step {
       if (now - arrived_ > 4)
         return Progress::Failed("reached the end of the route " + Where(route_.Points().back()) +
                                 ", but not: " + until_.what);
-      Control(hands, 0, speed_ > 0.3f ? -1.0f : 0.0f);
+      Control(hands, 0, std::fabs(speed_) > 0.3f ? (speed_ > 0 ? -1.0f : 1.0f) : 0.0f);
       return Progress::Running();
     }
 
-    // Reversing out of a jam: back up with the wheels turned the other way.
+    // Out of a jam: the other way for a moment, the wheels turned.
     if (now < reverseUntil_) {
-      Control(hands, -reverseSteer_, -1);
+      Control(hands, reverseSteer_, -way);
       return Progress::Running();
     }
 
-    // How fast: the corner ahead, the route's end, and what stands in the lane.
-    float cornerDistance;
-    float turn = route_.NextTurn(along_, 40, cornerDistance);
-    float target = options_.cruise;
-    target = std::min(target, std::sqrt(Sq(CornerSpeed(turn)) + 2 * 3.0f * cornerDistance));
+    // How fast: the turns ahead, the route's end, and what stands in the lane.
+    float target = options_.backwards ? std::min(options_.cruise, 4.0f) : options_.cruise;
+    for (float d = 0; d <= 40; d += 2) {
+      float turn =
+          std::fabs(DeltaAngle(route_.HeadingAt(along_ + d), route_.HeadingAt(along_ + d + 10)));
+      target = std::min(target, std::sqrt(Sq(CornerSpeed(turn)) + 2 * 3.0f * d));
+    }
     if (options_.stopAtEnd)
-      target = std::min(target, std::sqrt(2 * 2.5f * std::max(0.0f, left - 1)));
-    float gap = Gap(eyes, *car, offset_);
+      target = std::min(target, std::max(left > 0.6f ? 1.2f : 0.0f, std::sqrt(5 * left)));
+    Object* blocker = nullptr;
+    float gap = Gap(eyes, *car, offset_, &blocker);
     if (gap < 1e8f) target = std::min(target, std::max(0.0f, (gap - 3) * 0.8f));
 
     // Stuck behind something that does not move: pull out into the other lane
@@ -191,13 +192,14 @@ class DriveStep : public Step {
     bool held = gap < 8 && target < 1;
     if (held) {
       if (heldSince_ < 0) heldSince_ = now;
-      if (offset_ == 0 && now - heldSince_ > 2.5 && Gap(eyes, *car, kOvertake) > 20) {
+      if (!options_.backwards && offset_ == 0 && now - heldSince_ > 2.5 &&
+          Gap(eyes, *car, kOvertake) > 20) {
         offset_ = kOvertake;
         overtakeUntil_ = along_ + 25;
         heldSince_ = -1;
       } else if (now - heldSince_ > 12) {
         reverseUntil_ = now + 1.5;
-        reverseSteer_ = offset_ == 0 ? 1.0f : -1.0f;
+        reverseSteer_ = offset_ == 0 ? -1.0f : 1.0f;
         heldSince_ = -1;
       }
       progressTime_ = now;
@@ -207,9 +209,9 @@ class DriveStep : public Step {
     if (offset_ != 0 && along_ > overtakeUntil_ && Gap(eyes, *car, 0) > 12) offset_ = 0;
 
     if (now - progressTime_ > 6) {
-      // Against a wall or a kerb that will not give: back up and try again.
+      // Against a wall or a kerb that will not give: back off and try again.
       reverseUntil_ = now + 1.5;
-      reverseSteer_ = steer_ >= 0 ? 1.0f : -1.0f;
+      reverseSteer_ = steer_ >= 0 ? -1.0f : 1.0f;
       progressTime_ = now;
       if (++reversals_ > 6)
         return Progress::Failed("no way forward at " + Where(at) + " (" +
@@ -218,12 +220,26 @@ class DriveStep : public Step {
 
     float lookahead = Clamp(std::fabs(speed_) * 0.9f, 4.5f, 14);
     Vec3 aim = route_.At(along_ + lookahead, offset_);
-    float angle = DeltaAngle(HeadingOf(forward), HeadingOf(aim - at));
-    steer_ = Clamp(angle / 22, -1, 1);
-    float throttle = Clamp((target - speed_) * 0.35f + (target > 0.5f ? 0.2f : 0), -1, 1);
-    // At a standstill a pull back would reverse, not brake.
-    if (speed_ < 0.3f && throttle < 0) throttle = 0;
-    Control(hands, steer_, throttle);
+    float angle = DeltaAngle(HeadingOf(heading), HeadingOf(aim - at));
+    // Backwards, turning the wheels right swings the rear to the left.
+    steer_ = Clamp(angle / 22, -1, 1) * way;
+    float throttle = Clamp((target - speed) * 0.35f + (target > 0.5f ? 0.2f : 0), -1, 1);
+    // At a standstill a pull back would drive the other way, not brake.
+    if (speed < 0.3f && throttle < 0) throttle = 0;
+    Control(hands, steer_, throttle * way);
+    if (bot.Verbose() && now - lastLog_ >= 2) {
+      lastLog_ = now;
+      char line[200];
+      std::snprintf(
+          line, sizeof line,
+          "    at %s, %.1f m/s (aim %.1f), %.0f m to go, gap %.0f, lane %.1f, steer %.2f, "
+          "pedal %.2f",
+          Where(at).c_str(), speed_, target, left, std::min(gap, 999.0f), offset_, steer_,
+          throttle);
+      bot.Say(line);
+      if (blocker)
+        bot.Say("      in the way: " + blocker->Name() + " at " + Where(blocker->Position()));
+    }
     return Progress::Running();
   }
 
@@ -238,7 +254,7 @@ class DriveStep : public Step {
 
   // Metres of free road ahead along the route (moved `offset` to the left):
   // other cars and pedestrians that stand in it.
-  float Gap(const Eyes& eyes, const Object& car, float offset) const {
+  float Gap(const Eyes& eyes, const Object& car, float offset, Object** what = nullptr) const {
     Scene* scene = eyes.CurrentScene();
     float gap = 1e9f;
     Vec3 at = car.Position();
@@ -252,7 +268,11 @@ class DriveStep : public Step {
         float s = route_.Project(p, along_, 30, &left);
         if (s <= along_ + 0.5f) continue;
         if (std::fabs(left - offset) > (person ? 1.8f : 2.6f)) continue;
-        gap = std::min(gap, s - along_ - (person ? 2.5f : 4.5f));
+        float g = s - along_ - (person ? 2.5f : 4.5f);
+        if (g < gap) {
+          gap = g;
+          if (what) *what = o;
+        }
       }
     }
     return gap;
@@ -277,6 +297,7 @@ class DriveStep : public Step {
   double reverseUntil_ = -1;
   float reverseSteer_ = 0;
   int reversals_ = 0;
+  double lastLog_ = -10;
 };
 
 }  // namespace

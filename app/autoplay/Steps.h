@@ -75,6 +75,7 @@ struct DriveOptions {
   float cruise = 11;          // m/s on the straight
   bool stopAtEnd = true;      // brake to a standstill at the route's end
   float arriveRadius = 3.0f;  // metres from the last point that count as there
+  bool backwards = false;     // in reverse all the way (out of a parking place)
 };
 // Drives the car the bot sits in along a route of lane points (city
 // coordinates), keeping behind traffic and round what stops in the way. Done
@@ -82,9 +83,12 @@ struct DriveOptions {
 std::unique_ptr<Step> Drive(std::vector<CityPoint> route, Sign until = {},
                             DriveOptions options = {});
 
-// Flies the helicopter to a point in the air (or to the ground, landing) with
-// its six buttons. Done within `radius` of it, or once `until` shows.
-std::unique_ptr<Step> FlyTo(Target target, float altitude, float radius, Sign until = {});
+// Flies the helicopter with its six buttons: up to `cruise` metres, over to the
+// target and down to `height` there. Done once within `radius` of it (across)
+// and at that height, or, with `until`, once that sign shows.
+std::unique_ptr<Step> FlyTo(Target target, float cruise, float height, float radius,
+                            Sign until = {});
+// Sets the helicopter down where it is and lets the rotor run down.
 std::unique_ptr<Step> Land();
 
 }  // namespace bt::autoplay

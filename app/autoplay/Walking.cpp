@@ -129,7 +129,9 @@ class WalkStep : public Step {
     if (bot.Verbose()) {
       std::string legs;
       for (const Vec3& p : way_) legs += " " + Where(p);
-      bot.Say("    way:" + legs);
+      char y[32];
+      std::snprintf(y, sizeof y, " y %.1f", at.y);
+      bot.Say("    from " + Where(at) + y + ", way:" + legs);
     }
     return true;
   }
