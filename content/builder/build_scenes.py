@@ -653,6 +653,8 @@ def start_screen():
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),
         hud.text_button("PrivacyPolicy", "Privacy Policy", (-130, -60), (220, 56), hud.BLUE, 22, anchor="bottom-right"),
+        # How to play, as the game's bindings have it (filled in when the scene opens).
+        hud.legend("ControlsText", "bottom", (0, -160)),
         O("LoadingScreen", active=False, comps=[widget(stretch=((0, 0), (1, 1)), size=(0, 0)),
                                                 C("Image", color=(0.05, 0.06, 0.1, 1), raycastTarget=True)],
           kids=[O("LoadingPicture", comps=[widget("center", (0, -90), (96, 96)), C("RawImage", texture="Loading")]),
