@@ -13,6 +13,9 @@ inline constexpr int kMaxFrames = 100000000;
 // What the command line asked for.
 struct Options {
   bool headless = false;
+  // In the window and nowhere else: no headless fallback; with a script, the
+  // script plays in the window.
+  bool window = false;
   bool help = false;
   std::string script;
   std::string dataDir;
@@ -31,6 +34,12 @@ struct Options {
   std::string privacyPolicyUrl;
   // The keyboard's test keys in the window (always on headless and in scripts).
   bool testKeys = false;
+  // The bot plays the game (app/autoplay/), up to mission `missions`.
+  bool autoplay = false;
+  int missions = 10;
+  bool verbose = false;
+  // Where to write what the player did, as a scenario script; empty: nowhere.
+  std::string record;
 };
 
 struct OptionsResult {

@@ -296,9 +296,10 @@ void DesktopDevices::ToggleFullscreen() {
 }
 
 void DesktopDevices::SetFocus(bool focused) {
-  // Scripted runs (a fixed number of frames) never pause; nor does a window
-  // that never had focus (a display without a window manager sends no focus).
-  if (options_.frames > 0) return;
+  // Scripted runs (a fixed number of frames, a scenario script) never pause; nor
+  // does a window that never had focus (a display without a window manager sends
+  // no focus).
+  if (options_.frames > 0 || options_.scripted) return;
   if (focused) sawFocus_ = true;
   if (!sawFocus_) return;
   if (!focused && mouseDown_) PointerUp(kMouseTouch, {}, true);
@@ -352,6 +353,9 @@ bool DesktopDevices::WidgetCentre(const std::string& name, Vec2* centre) const {
 }
 
 void DesktopDevices::HandleEvent(const SDL_Event& e) {
+  // While a script plays, a stray click or key would make the run differ from
+  // the same script headless.
+  if (options_.scripted && e.type != SDL_WINDOWEVENT) return;
   Input* in = rt_.FindService<Input>();
   switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -539,13 +543,45 @@ bool DesktopDevices::TakeScreenshotRequest() {
 }
 
 void DesktopDevices::RenderFrame(bool keepPixels) {
+  Draw(rt_.time.deltaTime, true);
+  if (keepPixels) pixels_ = ReadPixels(width_, height_);
+  SDL_GL_SwapWindow(window_);
+}
+
+bool DesktopDevices::CaptureScreenshot(const std::string& path, std::string* error) {
+  // Drawn into the back buffer and read from there; the next frame draws over it.
+  Draw(0, false);
+  pixels_ = ReadPixels(width_, height_);
+  return SaveScreenshot(path, error);
+}
+
+bool DesktopDevices::ScriptFrame() {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now();
+  if (rt_.time.targetFrameRate > 0 && scriptFrameStart_ != Clock::time_point{}) {
+    auto due =
+        scriptFrameStart_ + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(1.0 / rt_.time.targetFrameRate));
+    if (due > start) {
+      std::this_thread::sleep_until(due);
+      start = due;
+    }
+  }
+  scriptFrameStart_ = start;
+  if (!PumpEvents()) return false;
+  rt_.Frame(Runtime::kHeadlessFrame);
+  RenderFrame(false);
+  return true;
+}
+
+void DesktopDevices::Draw(float particleStep, bool console) {
   stats_ = {};
   Scene* scene = rt_.CurrentScene();
   RenderOptions options;
   options.pixelWidth = width_;
   options.pixelHeight = height_;
   options.qualityLevel = rt_.QualityLevel();
-  options.deltaTime = rt_.time.deltaTime;
+  options.deltaTime = particleStep;
   if (scene) {
     BuildRenderScene(*scene, options, renderScene_);
   } else {
@@ -566,7 +602,7 @@ void DesktopDevices::RenderFrame(bool keepPixels) {
     std::vector<UiDrawItem> overlay = ads_->Overlay();
     items.insert(items.end(), overlay.begin(), overlay.end());
   }
-  if (console_) {
+  if (console_ && console) {
     std::vector<UiDrawItem> overlay = console_->Overlay(width_, height_);
     items.insert(items.end(), overlay.begin(), overlay.end());
   }
@@ -575,8 +611,6 @@ void DesktopDevices::RenderFrame(bool keepPixels) {
     items.push_back(PausedText(width_, height_));
   }
   ui_->Draw(items, width_, height_, stats_);
-  if (keepPixels) pixels_ = ReadPixels(width_, height_);
-  SDL_GL_SwapWindow(window_);
 }
 
 void DesktopDevices::AddSkidMarks(Scene& scene) {
@@ -706,6 +740,20 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
     }
   }
   return exitCode;
+}
+
+bool RunScriptFrame(Runtime& rt) {
+  DesktopDevices* d = rt.FindService<DesktopDevices>();
+  return d && d->ScriptFrame();
+}
+
+bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
+  DesktopDevices* d = rt.FindService<DesktopDevices>();
+  if (!d) {
+    if (error) *error = "no window: the screenshot " + path + " was not taken";
+    return false;
+  }
+  return d->CaptureScreenshot(path, error);
 }
 
 }  // namespace bt

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +50,11 @@ class DesktopDevices {
   void RenderFrame(bool keepPixels);
   // Writes the last kept picture as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error) const;
+  // Draws the current state once more without showing it (particles stand still,
+  // no console) and writes that picture as a PNG.
+  bool CaptureScreenshot(const std::string& path, std::string* error);
+  // One frame of a script (see RunScriptFrame).
+  bool ScriptFrame();
   // F12 asked for a screenshot (taken at the next frame, into the data folder).
   bool TakeScreenshotRequest();
 
@@ -63,6 +69,7 @@ class DesktopDevices {
   void HandleEvent(const SDL_Event& e);
   // A key while the console is open (or its opening key): true when the console took it.
   bool ConsoleKey(SDL_Keycode key, bool repeat);
+  void Draw(float particleStep, bool console);
   void AddSkidMarks(Scene& scene);
   void Resized();
   void SetFocus(bool focused);
@@ -94,6 +101,7 @@ class DesktopDevices {
   bool sawFocus_ = false;
   bool mouseDown_ = false;
   bool screenshotRequested_ = false;
+  std::chrono::steady_clock::time_point scriptFrameStart_;
   std::map<int64_t, int> fingers_;  // SDL finger → touch id
   int nextFingerId_ = 1;
   std::map<int, Vec2> widgetTouches_;  // a control's touch id → where it went down

@@ -22,6 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
 #include "game/player/CarEnterExit.h"
+#include "game/state/Counts.h"
 #include "game/state/SaveGameScript.h"
 #include "game/vehicles/HelicopterControls.h"
 #include "game/weapons/GunScript.h"
@@ -315,7 +316,7 @@ void GUIControls::UpdateStuntReward() {
     StuntsText->text = "+$" + std::to_string(StuntReward);
   }
   if (!DidAddReward) {
-    TotalCoins += StuntReward;
+    TotalCoins = AddCapped(TotalCoins, StuntReward);
     DidAddReward = true;
   }
   if (StuntTextTimer <= 0) {
@@ -346,11 +347,11 @@ void GUIControls::DebugKeysFGQE() {
     scale = scale == 1 ? 2 : 1;
   }
   if (input.GetKey(Key::Q)) {
-    TotalCoins += 10000;
+    TotalCoins = AddCapped(TotalCoins, 10000);
     GunScript::PistolAmmoCount += 3;
     GunScript::M4AmmoCount += 3;
   }
-  if (input.GetKey(Key::E)) TotalCoins -= 10000;
+  if (input.GetKey(Key::E)) TotalCoins = AddCapped(TotalCoins, -10000);
 }
 
 // The vehicle area, the jump button and the enter/exit button follow the mode.
