@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/ConfigFile.h"
 #include "content/registry/Registry.h"
 #include "devices/store/SqliteStore.h"
 #include "engine/core/Runtime.h"
@@ -12,6 +13,7 @@
 #include "engine/services/AppConfig.h"
 #include "engine/services/Browser.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Ui.h"
 
@@ -40,19 +42,35 @@ SceneLoadResult CheckSceneFile(const std::string& contentDir, const std::string&
   return ValidateSceneFile(SceneFilePath(contentDir, sceneName), sceneName);
 }
 
-bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
-  std::string dataDir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
-  return SetUpGame(rt, config, MakeSqliteStore(dataDir, rt.log), error);
+namespace {
+
+// The labels that show the controls legend: the start screen's and the pause menu's.
+const char* const kLegendLabels[] = {"ControlsText", "KeysText"};
+
+// Every scene's legend says the keys and controller buttons as this run binds them.
+void ShowControlsLegend(Runtime& rt) {
+  Scene* scene = rt.CurrentScene();
+  const AppConfig* config = rt.FindService<AppConfig>();
+  if (!scene || !config) return;
+  for (const char* name : kLegendLabels) {
+    for (Object* o : scene->FindAll(name)) {
+      if (Label* label = o->GetComponent<Label>()) label->text = ControlsLegend(config->bindings);
+    }
+  }
 }
 
-bool SetUpGame(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> store,
-               std::string* error) {
+bool SetUp(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> store,
+           AppConfig app, std::string* error) {
   rt.random.Seed(config.seed);
 
   Prefs& prefs = rt.Provide(std::make_unique<Prefs>(rt.log, std::move(store)));
   rt.AddHook(Phase::EndFrame, [&prefs](Runtime&) { prefs.CommitFrame(); });
 
-  rt.Provide(std::make_unique<AppConfig>());
+  // The command line's values over the file's.
+  if (!config.adsGameId.empty()) app.adsGameId = config.adsGameId;
+  if (!config.privacyPolicyUrl.empty()) app.privacyPolicyUrl = config.privacyPolicyUrl;
+  rt.Provide(std::make_unique<AppConfig>(std::move(app)));
+  rt.AddHook(Phase::SceneOpened, ShowControlsLegend);
   // Results of adverts shown during a frame arrive at the start of a later one.
   InstallAds(rt, std::make_unique<HeadlessAds>());
   rt.Provide<Browser>(std::make_unique<HeadlessBrowser>());
@@ -81,6 +99,19 @@ bool SetUpGame(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBacke
     return r.ok;
   });
   return true;
+}
+
+}  // namespace
+
+bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
+  std::string dataDir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
+  AppConfig app = LoadConfigFile(dataDir, rt.log);
+  return SetUp(rt, config, MakeSqliteStore(dataDir, rt.log), std::move(app), error);
+}
+
+bool SetUpGame(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> store,
+               std::string* error) {
+  return SetUp(rt, config, std::move(store), AppConfig(), error);
 }
 
 }  // namespace bt

@@ -17,15 +17,22 @@ struct GameConfig {
   uint64_t seed = 1;
   int screenWidth = 1920;
   int screenHeight = 1080;
+  // Given on the command line; empty: the configuration file's value (or its
+  // default), see app/ConfigFile.h.
+  std::string adsGameId;
+  std::string privacyPolicyUrl;
 };
 
 // Puts every engine module into the runtime with its headless devices (the window
 // replaces some of them later), registers every component class for scene files
-// and sets the scene list and loader. False with a message when something the game
-// cannot start without is missing.
+// and sets the scene list and loader. The configuration values come from the
+// configuration file in the data directory (written with the defaults on a first
+// run), then from `config`. False with a message when something the game cannot
+// start without is missing.
 bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error);
 // The same with the saved game kept by `store` instead of the SQLite file in
 // config.dataDir (the game tests keep it in memory); null keeps it in memory only.
+// No configuration file is read: the defaults, then `config`.
 bool SetUpGame(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> store,
                std::string* error);
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/services/Browser.h"
+
 namespace bt {
 
 namespace {
@@ -28,7 +30,11 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 std::string Usage() {
   return "usage: blocktown [options]\n"
          "  --headless            run without a window (tests, CI, servers)\n"
-         "  --script FILE         play a scenario script (headless), exit 0/1/2\n"
+         "  --script FILE         play a scenario script (headless unless --window),\n"
+         "                        exit 0/1/2\n"
+         "  --window              run in the window, exit 1 when none opens; with\n"
+         "                        --script the script plays there, drawn, with 1/60 s\n"
+         "                        frames, and its screenshot commands write PNGs\n"
          "  --data-dir DIR        where the saved game lives (default: XDG data home)\n"
          "  --seed N              seed of the random generator (default 1)\n"
          "  --screen WxH          screen size in pixels (default 1920x1080 headless,\n"
@@ -41,6 +47,18 @@ std::string Usage() {
          "  --stats               print frame time, draw calls and triangles every second\n"
          "  --fullscreen          start full screen (F11 toggles)\n"
          "  --validate            check the scene files and exit\n"
+         "  --ads-game-id ID      the advertising service's game identifier (default:\n"
+         "                        ads_game_id in blocktown.conf in the data directory)\n"
+         "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
+         "                        privacy_policy_url in blocktown.conf)\n"
+         "  --test-keys           let the keyboard's test keys work in the window (they\n"
+         "                        erase the store, add money...; always on headless)\n"
+         "  --autoplay            a bot plays the game from a fresh saved game, missions\n"
+         "                        1 to 10 (headless: exit 0 when done, 1 when stuck; in\n"
+         "                        the window: an attract mode)\n"
+         "  --missions N          with --autoplay: stop once mission N is completed\n"
+         "  --verbose             with --autoplay: also say each step the bot takes\n"
+         "  --record FILE         write everything the player did as a scenario script\n"
          "  --help                this text\n";
 }
 
@@ -73,6 +91,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--window") {
+      o.window = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--stats") {
@@ -81,6 +101,20 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--validate") {
       o.validateOnly = true;
+    } else if (a == "--test-keys") {
+      o.testKeys = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--record") {
+      if (!value(o.record, "a file")) return fail(problem);
+    } else if (a == "--missions") {
+      const std::string what = "a mission number from 1 to 10";
+      long long n;
+      if (!value(v, what)) return fail(problem);
+      if (!ParseInt(v, n) || n < 1 || n > 10) return fail(a + " needs " + what + ", not " + v);
+      o.missions = static_cast<int>(n);
     } else if (a == "--script") {
       if (!value(o.script, "a file")) return fail(problem);
     } else if (a == "--data-dir") {
@@ -89,6 +123,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.scene, "a scene name")) return fail(problem);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot, "a file")) return fail(problem);
+    } else if (a == "--ads-game-id") {
+      if (!value(o.adsGameId, "an identifier")) return fail(problem);
+    } else if (a == "--privacy-url") {
+      const std::string what = "an http:// or https:// address";
+      if (!value(v, what)) return fail(problem);
+      if (!IsWebAddress(v)) return fail(a + " needs " + what + ", not " + v);
+      o.privacyPolicyUrl = v;
     } else if (a == "--seed") {
       const std::string what = "a whole number >= 0";
       long long n;
@@ -112,14 +153,18 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       return fail("unknown option " + a);
     }
   }
+  if (o.window && o.headless) return fail("--window and --headless cannot be used together");
   // A screenshot is drawn by the window: asked for headless it would silently not be made.
   if (!o.screenshot.empty() && o.headless)
     return fail("--screenshot draws in the window and cannot be used with --headless");
+  // A script says itself when to take its pictures.
   if (!o.screenshot.empty() && !o.script.empty())
     return fail(
-        "--screenshot draws in the window and cannot be used with --script (scripts run "
-        "headless)");
-  if (!o.script.empty()) o.headless = true;
+        "--screenshot cannot be used with --script: give the script a line "
+        "\"screenshot FILE\" and run it with --window");
+  if (o.autoplay && !o.script.empty())
+    return fail("--autoplay plays the game itself and cannot be used with --script");
+  if (!o.script.empty() && !o.window) o.headless = true;
   return r;
 }
 

@@ -13,6 +13,9 @@ inline constexpr int kMaxFrames = 100000000;
 // What the command line asked for.
 struct Options {
   bool headless = false;
+  // In the window and nowhere else: no headless fallback; with a script, the
+  // script plays in the window.
+  bool window = false;
   bool help = false;
   std::string script;
   std::string dataDir;
@@ -26,6 +29,17 @@ struct Options {
   bool stats = false;
   bool fullscreen = false;
   bool validateOnly = false;
+  // Over the configuration file's values; empty: not given.
+  std::string adsGameId;
+  std::string privacyPolicyUrl;
+  // The keyboard's test keys in the window (always on headless and in scripts).
+  bool testKeys = false;
+  // The bot plays the game (app/autoplay/), up to mission `missions`.
+  bool autoplay = false;
+  int missions = 10;
+  bool verbose = false;
+  // Where to write what the player did, as a scenario script; empty: nowhere.
+  std::string record;
 };
 
 struct OptionsResult {

@@ -48,6 +48,27 @@ Value LastOf(const List& list) {
 
 }  // namespace
 
+bool ScenarioRunner::FindField(const std::string& path, FieldKind& kind, void*& address,
+                               std::string& error) {
+  std::string name, comp, field;
+  if (!SplitComponent(path, true, name, comp, field)) {
+    error = "usage: field:NAME.Component.Field";
+    return false;
+  }
+  Object* o = nullptr;
+  if (!FindObject(name, o, error)) return false;
+  Component* c = FindComponent(*o, comp, error);
+  if (!c) return false;
+  const FieldInfo* f = c->Type().Field(field);
+  if (!f) {
+    error = comp + " has no field " + field;
+    return false;
+  }
+  kind = f->kind;
+  address = f->address(*c);
+  return true;
+}
+
 bool ScenarioRunner::Evaluate(const std::string& expr, Value& out, std::string& error) {
   Scene* scene = rt_.CurrentScene();
   std::string rest;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -173,6 +174,30 @@ void BM_Raycast(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+// The first three frames of a scene of static boxes only, in one line (argument 1)
+// or in a square grid (0): both about the same, and growing with the count, not
+// its square.
+void BM_FirstFramesOfStaticBoxes(benchmark::State& state) {
+  const int count = int(state.range(0));
+  const bool line = state.range(1) != 0;
+  const int side = int(std::sqrt(double(count))) + 1;
+  for (auto _ : state) {
+    Runtime rt;
+    rt.log.SetQuiet(true);
+    InstallPhysics(rt);
+    Scene& scene = rt.NewEmptyScene("Boxes");
+    for (int i = 0; i < count; ++i) {
+      Vec3 at = line ? Vec3{2.0f * i, 0, 0} : Vec3{2.0f * (i % side), 0, 2.0f * (i / side)};
+      Box(scene, "Box", at, {1, 1, 1}, false);
+    }
+    for (int frame = 0; frame < 3; ++frame) rt.Frame(Runtime::kHeadlessFrame);
+  }
+}
+BENCHMARK(BM_FirstFramesOfStaticBoxes)
+    ->ArgsProduct({{10000, 50000}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A frame step that does nothing much: the scene's step lists hold many of them.
 struct Ticker : Component {

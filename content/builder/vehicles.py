@@ -10,11 +10,15 @@ the first box collider and the first mesh renderer it finds):
   1 Wheel Colliders  box the parked car rests on; the four wheel colliders below it
   2 EnterArea        trigger round the car: standing in it offers the enter button
   3 CarExitPosition  beside the driver's door, where the player gets out
-  4 CarEngineAudio   engine hum (on while the player drives)
-  5 skidSound        tyre squeal, silent until the car controller turns it up
-  6 Bomb             explosion effect, off until the car blows up
-  7 Body, Cabin ...  the look (Body is the first mesh: it gets the burnt material)
+  4 skidSound        tyre squeal, looping silently until the car controller turns it up
+  5 Bomb             explosion effect, off until the car blows up
+  6 Body, Cabin ...  the look (Body is the first mesh: it gets the burnt material)
     Wheels           the four wheel models Wheel1..Wheel4
+
+The car itself carries the engine sound the player hears while driving (the
+first audio source of the car: the mode switch turns it on and off). The quiet
+engine hum of a car nobody drives is the child "CarEngineAudio" that the car's
+damage component makes when the car starts, so the scene carries none.
 """
 
 from scenekit import O, C, mesh, box, body, sound, vec
@@ -135,7 +139,10 @@ def car(name, style, pos, heading=0.0, tag="AICars", layer=None, active=None, te
     comps = [
         body(CAR_MASS, drag=0.05, angular=0.5),
         # Off until the player gets in.
-        C("CarController", enabled=False, engineClip="EngineHum"),
+        C("CarController", enabled=False, engineClip="EngineHum", skidSound="skidSound"),
+        # The engine the driver hears: switched on with the car (enabling plays it).
+        sound("EngineHum", play_on_awake=True, loop=True, volume=0.6, spatial=1.0,
+              min_d=3.0, max_d=40.0, enabled=False),
     ]
     if clip_player:
         # The police-car search and the parked-car look run on this (a slow idle).
@@ -146,11 +153,9 @@ def car(name, style, pos, heading=0.0, tag="AICars", layer=None, active=None, te
         O("EnterArea", pos=(0, 1.1, 0), layer=layer,
           comps=[box(size=(w + 2.6, 2.2, l + 1.4), trigger=True)]),
         O("CarExitPosition", pos=(-(w / 2 + 1.0), 0.05, 0.4), layer=layer),
-        O("CarEngineAudio", pos=(0, 0.6, l / 2 - 0.8), layer=layer,
-          comps=[sound("EngineHum", play_on_awake=True, loop=True, volume=0.6, spatial=1.0,
-                       min_d=3.0, max_d=40.0, enabled=False)]),
         O("skidSound", pos=(0, 0.2, 0), layer=layer,
-          comps=[sound("Skid", loop=True, volume=0.0, spatial=1.0, min_d=3.0, max_d=40.0)]),
+          comps=[sound("Skid", play_on_awake=True, loop=True, volume=0.0, spatial=1.0, min_d=3.0,
+                       max_d=40.0)]),
         O("Bomb", pos=(0, 1.0, 0), active=False, layer=layer, kids=[], comps=[
             C("ParticleEmitter", kind="Explosion", ellipsoid=(w / 2, 0.6, l / 2)),
             C("ParticleEmitter", kind="Fire", ellipsoid=(w / 2 - 0.2, 0.3, l / 2 - 0.4)),
@@ -190,13 +195,20 @@ def helicopter(pos, heading):
     L = "Helicopter"
     # Missiles stay on the default layer: a missile is not the helicopter when it
     # flies through a package trigger or across the spawner's line of sight.
+    # The solid box explodes the missile at its first contact. The trigger on
+    # the same object (so what it meets hears the missile by its name, "Missile
+    # R(Clone)") is wider and reaches 3.7 m further ahead, a proximity fuse: a
+    # missile covers 0.4 m a physics step, and the pair, converging on the aim
+    # point from 2.9 m apart, touch each other about 3.4 m before it when 40 m
+    # out; the trigger has met a car at the aim point by then.
     missile = lambda name: O(name, template=True, comps=[
         body(0.1, gravity=False, angular=0.5),
         box(size=(0.25, 0.25, 1.3)),
+        box(size=(0.9, 0.9, 5.3), center=(0, 0, 1.7), trigger=True),
         C("ParticleEmitter", kind="Smoke", rate=30.0, size=0.35, lifetime=0.8, ellipsoid=(0.1, 0.1, 0.1)),
     ], kids=[O("MissileBody", rot=(90, 0, 0), scale=(0.22, 1.3, 0.22), comps=[mesh("Capsule", "Metal")])])
     return O("Helicopter", pos=pos, rot=(0, heading, 0), layer=L, active=False, comps=[
-        body(1000, drag=0.4, angular=2.5),
+        body(1000, drag=1.0, angular=4.0),
         sound("Rotor", loop=True, volume=0.9, spatial=1.0, min_d=6.0, max_d=250.0),
     ], kids=[
         O("Cube", pos=(0.2, 1.75, 0), scale=(3.2, 1.7, 2.2), layer=L,

@@ -46,6 +46,7 @@ void RegisterAllComponents() {
   RegisterVehicleComponents();
   RegisterCharacterComponents();
   RegisterRenderComponents();
+  DefineSynthClipCatalog();
   RegisterDemoComponents();
   RegisterGameStateComponents();
   RegisterGameMenuComponents();

@@ -12,6 +12,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/NameCatalogs.h"
 
 namespace bt {
 
@@ -55,6 +56,17 @@ struct FieldInfo {
   std::function<bool(Component*)> acceptsTarget;
   // A reference the scene must wire: a scene file that leaves it unset is an error.
   bool required = false;
+  // A reference that must lead away from its own component's object: neither the
+  // object itself nor anything below it (a camera chasing its own child drifts
+  // away for ever).
+  bool outsideOwnObject = false;
+  // For a name another module owns (a material, a picture, a sound clip...): the
+  // NameCatalogs id it must be in; empty for free text. Clip and texture fields
+  // name their catalogue by themselves.
+  std::string catalog;
+  // A scene file's value of this field adds a name to that catalogue for the
+  // file's other fields (a material the file declares).
+  std::string definesInCatalog;
   // Address of the member inside a component of the owning class.
   std::function<void*(Component&)> address;
   // Copies the member from one component of the owning class to another.
@@ -66,6 +78,20 @@ struct FieldInfo {
   template <class V>
   V& Get(Component& c) const {
     return *static_cast<V*>(address(c));
+  }
+
+  // For registration: Field("material", &MeshRenderer::material).Names(catalog::kMaterial).
+  FieldInfo&& Names(std::string catalogId) && {
+    catalog = std::move(catalogId);
+    return std::move(*this);
+  }
+  FieldInfo&& Defines(std::string catalogId) && {
+    definesInCatalog = std::move(catalogId);
+    return std::move(*this);
+  }
+  FieldInfo&& OutsideOwnObject() && {
+    outsideOwnObject = true;
+    return std::move(*this);
   }
 };
 
@@ -155,6 +181,9 @@ FieldInfo Field(std::string name, V C::*member, bool required = false) {
   f.kind = FieldTraits<V>::kKind;
   if constexpr (FieldTraits<V>::kKind == FieldKind::List) f.elementKind = FieldTraits<V>::kElement;
   f.required = required;
+  FieldKind named = f.kind == FieldKind::List ? f.elementKind : f.kind;
+  if (named == FieldKind::Clip) f.catalog = catalog::kSoundClip;
+  if (named == FieldKind::Texture) f.catalog = catalog::kPicture;
   f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
   f.copyValue = [member](Component& to, const Component& from) {
     static_cast<C&>(to).*member = static_cast<const C&>(from).*member;

@@ -228,6 +228,7 @@ void BodySync::ResolveDirtyColliders() {
     c->dirty = false;
     ResolveCollider(*c);
   }
+  AddStaticsSpread();
 }
 
 void BodySync::RebuildDirtyBodies(float dt) {
@@ -430,11 +431,28 @@ void BodySync::ResolveCollider(ColliderRecord& c) {
   object->setActivationState(ISLAND_SLEEPING);
   c.object3d = std::move(object);
   c.poseVersion = c.object->PoseVersion();
-  int group = c.trigger ? kStaticTrigger : kStaticSolid;
-  if (IsFinite(pose)) {
-    world_.Dynamics().addCollisionObject(c.object3d.get(), group, MaskOf(group));
-    c.inWorld = true;
+  if (IsFinite(pose)) staticsToAdd_.push_back(&c);
+}
+
+// Bullet's broadphase tree puts each new leaf beside the nearest one and only
+// rebalances a little per step, so static geometry added in the order it stands
+// (a street of 10,000 boxes in one line) grows a tree as deep as the street:
+// every insertion, and the step that later moves them all to the static tree,
+// walks it, and the first frames cost the square of the count. Added in a
+// scrambled order the tree stays about log2(n) deep. The order is a fixed
+// shuffle, not the game's random numbers, so runs repeat.
+void BodySync::AddStaticsSpread() {
+  uint32_t state = 0x9e3779b9u;
+  for (size_t i = staticsToAdd_.size(); i > 1; --i) {
+    state = state * 1664525u + 1013904223u;
+    std::swap(staticsToAdd_[i - 1], staticsToAdd_[(state >> 8) % i]);
   }
+  for (ColliderRecord* c : staticsToAdd_) {
+    int group = c->trigger ? kStaticTrigger : kStaticSolid;
+    world_.Dynamics().addCollisionObject(c->object3d.get(), group, MaskOf(group));
+    c->inWorld = true;
+  }
+  staticsToAdd_.clear();
 }
 
 void BodySync::ApplyBodySettings(BodyRecord& b, float dt) {

@@ -62,6 +62,7 @@ class BodySync {
 
  private:
   void ResolveCollider(ColliderRecord& c);
+  void AddStaticsSpread();
   void Detach(ColliderRecord& c);
   void DropObject(ColliderRecord& c);
   void RebuildBody(BodyRecord& b, float dt);
@@ -80,6 +81,9 @@ class BodySync {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<ColliderRecord*> dirtyColliders_;
   std::vector<BodyRecord*> dirtyBodies_;
+  // Static colliders made by one pass over the dirty list, added to the world
+  // together (AddStaticsSpread).
+  std::vector<ColliderRecord*> staticsToAdd_;
   std::vector<ColliderRecord*> resolving_;  // the dirty lists as taken, kept
   std::vector<BodyRecord*> rebuilding_;
   // Bodies moved by game code since the last write-back (their triggers follow).

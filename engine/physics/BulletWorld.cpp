@@ -10,6 +10,36 @@ namespace bt::physics {
 
 namespace {
 
+// Bullet keeps the contacts it predicted for fast (swept) bodies after a step
+// and releases them when the next step begins, reading both of their bodies and
+// telling the contact-ended callback. A body or collider taken out of the world
+// in between (a bullet removed at its hit, the wall it was heading for) would
+// leave those contacts pointing at freed memory, so it takes its own with it.
+class SweptContactsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void removeRigidBody(btRigidBody* body) override {
+    ReleasePredictedContactsOf(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+  void removeCollisionObject(btCollisionObject* object) override {
+    ReleasePredictedContactsOf(object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+  }
+
+ private:
+  void ReleasePredictedContactsOf(const btCollisionObject* object) {
+    for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+      btPersistentManifold* m = m_predictiveManifolds[i];
+      if (m->getBody0() != object && m->getBody1() != object) continue;
+      m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+      m_predictiveManifolds.pop_back();
+      m_dispatcher1->releaseManifold(m);
+    }
+  }
+};
+
 // Bullet multiplies the two surfaces' friction and bounciness; the game's
 // materials were tuned for the average of the two, which also lets a bouncy ball
 // bounce on a dead floor.
@@ -107,7 +137,7 @@ BulletWorld::BulletWorld(Scene& s)
   filter_ = std::make_unique<OverlapFilter>();
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   dynamics_ =
-      std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+      std::make_unique<SweptContactsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
   // Static geometry moves only when game code moves it, and then the sync
   // refreshes its bounds; re-checking 200 unmoved trigger volumes every step is
   // wasted time.

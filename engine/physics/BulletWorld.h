@@ -43,6 +43,7 @@ class BulletWorld {
   Scene& GetScene() { return scene_; }
   Runtime& Rt() { return rt_; }
   btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
+  const btDbvtBroadphase& Broadphase() const { return broadphase_; }
   Vec3 Gravity() const { return gravity_; }
   // Says once per kind and record that game code gave the world something bad.
   void Report(uint8_t& reported, Reported kind, const std::string& text);

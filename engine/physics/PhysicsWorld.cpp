@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
@@ -29,6 +31,11 @@ const PhysicsWorld::StepTimes& PhysicsWorld::TotalStepTimes() const {
 
 size_t PhysicsWorld::TrackedPairs() const {
   return impl_->Pairs().Count();
+}
+
+int PhysicsWorld::BroadphaseDepth() const {
+  const btDbvtBroadphase& b = impl_->Broadphase();
+  return std::max(btDbvt::maxdepth(b.m_sets[0].m_root), btDbvt::maxdepth(b.m_sets[1].m_root));
 }
 
 void PhysicsWorld::SetClosing() {

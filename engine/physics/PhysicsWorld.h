@@ -38,6 +38,9 @@ class PhysicsWorld : public SceneExtension {
   const StepTimes& TotalStepTimes() const;
   // Trigger and contact pairs being tracked.
   size_t TrackedPairs() const;
+  // Levels of the broadphase's deepest tree (the moving and the static one):
+  // about log2 of the collider count while the world stays quick to query.
+  int BroadphaseDepth() const;
   // From now on nothing is reported (the scene is going away).
   void SetClosing();
 

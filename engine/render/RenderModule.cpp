@@ -9,12 +9,45 @@
 #include "engine/render/Materials.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ScreenPictureLayer.h"
 
 namespace bt {
 
+namespace {
+
+void DefineRenderCatalogs() {
+  auto& catalogs = NameCatalogs::Instance();
+  catalogs.Define(catalog::kMaterial,
+                  {"material", [](std::string_view name) { return Materials::Find(name) >= 0; },
+                   [] {
+                     std::vector<std::string> names;
+                     for (int i = 0; i < Materials::Count(); ++i) {
+                       names.push_back(Materials::At(i).name);
+                     }
+                     return names;
+                   }});
+  catalogs.Define(catalog::kPicture,
+                  {"picture", [](std::string_view name) { return IsPictureName(name); },
+                   [] { return PictureNames(); }});
+  catalogs.Define(
+      catalog::kParticleKind,
+      {"particle kind",
+       [](std::string_view name) { return ParseParticleKind(name) != ParticleKind::Count; },
+       [] {
+         std::vector<std::string> names;
+         for (int i = 0; i < static_cast<int>(ParticleKind::Count); ++i) {
+           names.push_back(ParticleKindName(static_cast<ParticleKind>(i)));
+         }
+         return names;
+       }});
+}
+
+}  // namespace
+
 void RegisterRenderComponents() {
+  DefineRenderCatalogs();
   auto& registry = ComponentRegistry::Instance();
   registry.Register<Camera>({
       Field("fieldOfView", &Camera::fieldOfView),
@@ -32,13 +65,13 @@ void RegisterRenderComponents() {
   });
   registry.Register<MeshRenderer>({
       Field("mesh", &MeshRenderer::mesh),
-      Field("material", &MeshRenderer::material),
+      Field("material", &MeshRenderer::material).Names(catalog::kMaterial),
       Field("center", &MeshRenderer::center),
       Field("size", &MeshRenderer::size),
       Field("castShadows", &MeshRenderer::castShadows),
   });
   registry.Register<MaterialDefinition>({
-      Field("name", &MaterialDefinition::name),
+      Field("name", &MaterialDefinition::name).Defines(catalog::kMaterial),
       Field("color", &MaterialDefinition::color),
       Field("emissive", &MaterialDefinition::emissive),
       Field("pattern", &MaterialDefinition::pattern),
@@ -48,7 +81,7 @@ void RegisterRenderComponents() {
   });
   registry.Register<ParticleEmitter>({
       Field("emit", &ParticleEmitter::emit),
-      Field("kind", &ParticleEmitter::kind),
+      Field("kind", &ParticleEmitter::kind).Names(catalog::kParticleKind),
       Field("rate", &ParticleEmitter::rate),
       Field("burst", &ParticleEmitter::burst),
       Field("size", &ParticleEmitter::size),

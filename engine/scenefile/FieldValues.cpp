@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "engine/core/NameCatalogs.h"
+
 namespace bt::scenefile {
 
 namespace {
@@ -82,7 +84,32 @@ bool ReadVec3(const JsonValue& v, Vec3& out) {
 
 FieldWriter::FieldWriter(const ScenePlan& plan, const NameIndex& index,
                          ResolvedReferences& resolved, const std::vector<Object*>* built)
-    : plan_(plan), index_(index), resolved_(resolved), built_(built) {}
+    : plan_(plan), index_(index), resolved_(resolved), built_(built) {
+  if (!built_) CollectDeclaredNames();
+}
+
+void FieldWriter::CollectDeclaredNames() {
+  for (const ObjectPlan& node : plan_.objects) {
+    for (const ComponentPlan& c : node.components) {
+      for (const FieldSource& s : c.fields) {
+        if (!s.field->definesInCatalog.empty() && s.value->IsString()) {
+          declared_[s.field->definesInCatalog].insert(s.value->String());
+        }
+      }
+    }
+  }
+}
+
+void FieldWriter::CheckName(const JsonValue& v, std::string_view name) {
+  if (built_) return;  // checked in the first pass
+  const std::string& id = source_->field->catalog;
+  if (id.empty()) return;
+  const NameCatalogs::Catalog* catalog = NameCatalogs::Instance().Find(id);
+  if (!catalog || catalog->has(name)) return;
+  auto declared = declared_.find(id);
+  if (declared != declared_.end() && declared->second.count(name)) return;
+  Fail(&v, "no " + catalog->what + " is named " + Quote(name) + DidYouMean(name, catalog->names()));
+}
 
 FieldWriter::~FieldWriter() = default;
 
@@ -211,6 +238,7 @@ void FieldWriter::Read(const JsonValue& v, float& out) {
 
 void FieldWriter::Read(const JsonValue& v, std::string& out) {
   if (!v.IsString()) Fail(&v, "expected a text, got " + Describe(v));
+  CheckName(v, v.String());
   out = std::string(v.String());
 }
 
@@ -235,12 +263,14 @@ void FieldWriter::Read(const JsonValue& v, Color& out) {
 void FieldWriter::Read(const JsonValue& v, AudioClip& out) {
   if (v.IsNull()) return;
   if (!v.IsString()) Fail(&v, "expected a sound clip name or null, got " + Describe(v));
+  if (!v.String().empty()) CheckName(v, v.String());
   out.name = std::string(v.String());
 }
 
 void FieldWriter::Read(const JsonValue& v, Texture& out) {
   if (v.IsNull()) return;
   if (!v.IsString()) Fail(&v, "expected a texture name or null, got " + Describe(v));
+  if (!v.String().empty()) CheckName(v, v.String());
   out.name = std::string(v.String());
 }
 
@@ -283,6 +313,12 @@ int FieldWriter::Resolve(const JsonValue& v) {
   if (node < 0) Fail(&v, problem);
   for (const Remap& r : source_->remaps) {
     if (node >= r.begin && node < r.end) node = node - r.begin + r.to;
+  }
+  if (source_->field->outsideOwnObject && node >= node_ && node < plan_.objects[node_].end) {
+    Fail(&v, Quote(ObjectPath(plan_, node)) +
+                 (node == node_ ? " is this component's own object"
+                                : " is below this component's own object") +
+                 "; this reference must lead away from it");
   }
   return node;
 }

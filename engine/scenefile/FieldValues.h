@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -57,6 +58,10 @@ class FieldWriter {
 
   // The node a reference names, or -1 for null.
   int Resolve(const JsonValue& v);
+  // A name the current field takes from a catalogue (a material, a picture...) must be in
+  // it or be declared by the file.
+  void CheckName(const JsonValue& v, std::string_view name);
+  void CollectDeclaredNames();
   // Index of the first component on the node that the current field accepts, or -1.
   int AcceptedComponent(int node);
   [[noreturn]] void Fail(const JsonValue* where, std::string problem) const;
@@ -69,6 +74,8 @@ class FieldWriter {
   // One default-made component per class, to ask a field whether it accepts
   // a class derived from the one it names.
   std::unordered_map<const ComponentType*, std::unique_ptr<Component>> samples_;
+  // Names the file itself adds to a catalogue, by catalogue.
+  std::unordered_map<std::string, std::unordered_set<std::string_view>> declared_;
 
   int node_ = -1;
   const ComponentPlan* component_ = nullptr;

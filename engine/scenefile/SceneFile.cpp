@@ -1,7 +1,10 @@
 #include "engine/scenefile/SceneFile.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
+#include <utility>
 
 #include "engine/core/Layers.h"
 #include "engine/scenefile/FieldValues.h"
@@ -46,13 +49,44 @@ struct CheckedScene {
   scenefile::ResolvedReferences references;
 };
 
-bool ReadFile(const std::string& path, std::string& text) {
+std::string TooLarge(const std::string& file) {
+  return file + ": larger than " + std::to_string(kMaxSceneFileBytes >> 20) +
+         " MiB, the most a scene file may be";
+}
+
+// The file's text, or why there is none. Only a regular file is read (a folder or a
+// pipe in its place would block or read as nothing), and never more than the limit.
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_type type = fs::status(path, ec).type();
+  error = path + ": cannot read the scene file";
+  if (type == fs::file_type::not_found) {
+    error += ": there is no such file";
+    return false;
+  }
+  if (type == fs::file_type::directory) {
+    error += ": it is a directory";
+    return false;
+  }
+  if (type != fs::file_type::regular) {
+    error += ": it is not a regular file";
+    return false;
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return false;
+  if (size > kMaxSceneFileBytes) {
+    error = TooLarge(path);
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return !in.bad();
+  text.resize(static_cast<size_t>(size));
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  if (in.bad()) return false;
+  text.resize(static_cast<size_t>(in.gcount()));
+  error.clear();
+  return true;
 }
 
 // Reads and checks the whole file. Loading and validating share it, so a file that
@@ -60,6 +94,10 @@ bool ReadFile(const std::string& path, std::string& text) {
 SceneLoadResult Check(const std::string& text, const std::string& file,
                       const std::string& sceneName, CheckedScene& out) {
   SceneLoadResult result;
+  if (text.size() > kMaxSceneFileBytes) {
+    result.error = TooLarge(file);
+    return result;
+  }
   scenefile::JsonSyntaxError syntax;
   if (!out.document.Parse(text, syntax)) {
     // file:line:column, as compilers write it, so editors can jump there.
@@ -129,9 +167,9 @@ void Build(Scene& scene, CheckedScene& checked) {
   }
 }
 
-SceneLoadResult Unreadable(const std::string& path) {
+SceneLoadResult Unreadable(std::string error) {
   SceneLoadResult result;
-  result.error = path + ": cannot read the scene file";
+  result.error = std::move(error);
   return result;
 }
 
@@ -147,8 +185,8 @@ SceneLoadResult LoadSceneText(Scene& scene, const std::string& text,
 }
 
 SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path) {
-  std::string text;
-  if (!ReadFile(path, text)) return Unreadable(path);
+  std::string text, error;
+  if (!ReadFile(path, text, error)) return Unreadable(error);
   return LoadSceneText(scene, text, path);
 }
 
@@ -159,8 +197,8 @@ SceneLoadResult ValidateSceneText(const std::string& text, const std::string& fi
 }
 
 SceneLoadResult ValidateSceneFile(const std::string& path, const std::string& sceneName) {
-  std::string text;
-  if (!ReadFile(path, text)) return Unreadable(path);
+  std::string text, error;
+  if (!ReadFile(path, text, error)) return Unreadable(error);
   return ValidateSceneText(text, path, sceneName);
 }
 

@@ -14,6 +14,17 @@ namespace bt {
 // components (classes named through ComponentRegistry) and sets every field; it
 // does not start the scene: the runtime runs the creation and scene-start steps.
 
+// What one file may ask for. A file beyond a limit is refused with a message that
+// names the limit; the city's files are far inside each (FreeRoam.json: 0.4 MB,
+// about 1,500 objects, 5 levels, no copies).
+inline constexpr size_t kMaxSceneFileBytes = 16u << 20;
+// Objects the file makes, copies and their descendants included.
+inline constexpr size_t kMaxSceneObjects = 100000;
+// Levels of children, a root object being level 1.
+inline constexpr int kMaxSceneDepth = 64;
+// A copy of a copy of ...: how many copies deep an object may be.
+inline constexpr int kMaxCopyDepth = 8;
+
 struct SceneLoadResult {
   bool ok = false;
   // On failure, one message: "file:line: object "A/B", component C, field "f": problem".

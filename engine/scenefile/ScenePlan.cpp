@@ -5,6 +5,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/scenefile/FieldValues.h"
+#include "engine/scenefile/SceneFile.h"
 
 namespace bt::scenefile {
 
@@ -95,7 +96,10 @@ class Planner {
 
  private:
   void Entry(const JsonValue& e, int parent, size_t ordinal);
-  void Copy(int source, int self);
+  void Copy(int source, int self, const JsonValue& copyOf);
+  void CheckRoom(const JsonValue& where, const Where& at, size_t adding) const;
+  void CheckPlace(const JsonValue& where, const Where& at, const ObjectPlan& node,
+                  bool copied) const;
   ComponentPlan Component(const JsonValue& c, const Where& at);
   void Override(const JsonValue& o, int self);
   void Fields(const JsonValue& entry, ComponentPlan& planned, const Where& at, bool isOverride);
@@ -254,6 +258,11 @@ void Planner::Entry(const JsonValue& e, int parent, size_t ordinal) {
   node.name = nameText;
   node.parent = parent;
   node.end = 0;
+  node.depth = parent < 0 ? 1 : plan_.objects[parent].depth + 1;
+  if (source >= 0) node.copies = plan_.objects[source].copies + 1;
+  CheckPlace(keys.copyOf ? *keys.copyOf : e, at, node, false);
+  CheckRoom(keys.copyOf ? *keys.copyOf : e, at,
+            source >= 0 ? static_cast<size_t>(plan_.objects[source].end - source) : 1);
 
   if (const JsonValue* tag = keys.tag) {
     if (!tag->IsString()) Fail(tag, at, "", "tag", "expected a text, got " + Describe(*tag));
@@ -283,7 +292,7 @@ void Planner::Entry(const JsonValue& e, int parent, size_t ordinal) {
   vector(keys.scale, node.scale);
 
   int self = Add(std::move(node));
-  if (source >= 0) Copy(source, self);
+  if (source >= 0) Copy(source, self, *keys.copyOf);
 
   if (const JsonValue* components = ArrayOrNull(keys.components, "components", at)) {
     for (const JsonValue& c : *components) {
@@ -303,15 +312,43 @@ void Planner::Entry(const JsonValue& e, int parent, size_t ordinal) {
   plan_.objects[self].end = static_cast<int>(plan_.objects.size());
 }
 
+// The file's limits on size; each message names the limit, and the entry that
+// crosses it.
+void Planner::CheckRoom(const JsonValue& where, const Where& at, size_t adding) const {
+  if (plan_.objects.size() + adding <= kMaxSceneObjects) return;
+  Fail(&where, at, "", "",
+       "the file makes more than " + std::to_string(kMaxSceneObjects) +
+           " objects (copies included), the most a scene file may make");
+}
+
+void Planner::CheckPlace(const JsonValue& where, const Where& at, const ObjectPlan& node,
+                         bool copied) const {
+  if (node.depth > kMaxSceneDepth) {
+    Fail(&where, at, "", "",
+         "objects nest at most " + std::to_string(kMaxSceneDepth) + " levels deep, and " +
+             (copied ? "this copy puts one" : "this one would be") + " at level " +
+             std::to_string(node.depth));
+  }
+  if (node.copies > kMaxCopyDepth) {
+    Fail(&where, at, "", "copyOf",
+         "copies of copies go at most " + std::to_string(kMaxCopyDepth) +
+             " deep, and this copy would make one " + std::to_string(node.copies) + " deep");
+  }
+}
+
 // Takes the original's descendants and every component value into the copy.
-void Planner::Copy(int source, int self) {
+void Planner::Copy(int source, int self, const JsonValue& copyOf) {
   int sourceEnd = plan_.objects[source].end;
   Remap remap{source, sourceEnd, self};
+  Where at = At(self);
   for (int i = source + 1; i < sourceEnd; ++i) {
     ObjectPlan clone = plan_.objects[i];
     clone.parent = clone.parent - source + self;
     clone.end = clone.end - source + self;
+    clone.depth = clone.depth - plan_.objects[source].depth + plan_.objects[self].depth;
+    clone.copies += 1;
     clone.children.clear();
+    CheckPlace(copyOf, at, clone, true);
     Add(std::move(clone));
   }
   for (int i = self; i < self + (sourceEnd - source); ++i) {
@@ -504,6 +541,10 @@ int NameIndex::Child(const ScenePlan& plan, int node, std::string_view name) con
 
 void MakePlan(const JsonValue& root, ScenePlan& plan, NameIndex& index) {
   Planner(plan, index).Document(root);
+}
+
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates) {
+  return Suggestion(name, candidates);
 }
 
 std::string Quote(std::string_view text) {

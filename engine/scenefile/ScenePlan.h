@@ -51,7 +51,9 @@ struct ObjectPlan {
   std::string_view tag = "Untagged";
   std::string_view layer;  // empty: the default layer
   int parent = -1;
-  int end = 0;  // one past the last descendant; 0 while the entry is still being read
+  int end = 0;     // one past the last descendant; 0 while the entry is still being read
+  int depth = 1;   // level in the hierarchy, roots being 1
+  int copies = 0;  // how many copies deep (a copy of an original is 1)
   bool active = true;
   bool isTemplate = false;
   Vec3 position;
@@ -101,6 +103,9 @@ void MakePlan(const JsonValue& root, ScenePlan& plan, NameIndex& index);
 
 // "text" in double quotes, for messages.
 std::string Quote(std::string_view text);
+
+// "; did you mean "X"?" for the candidate within a few typos of `name`, else "".
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates);
 
 // "Parent/Child" of a node, for messages.
 std::string ObjectPath(const ScenePlan& plan, int node);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/input/Bindings.h"
+
 namespace bt {
 
 // Values the game takes from its configuration rather than from code. The defaults are
@@ -10,6 +12,17 @@ struct AppConfig {
   std::string adsGameId = "1234567";  // placeholder id of the advertising service's test mode
   bool adsTestMode = true;
   std::string privacyPolicyUrl = "https://blocktown.example/privacy";
+  // The keyboard's test keys (erase the store, add money, time warp...) react. On in
+  // headless and scripted runs; a player's window turns them off, since one stray key
+  // there could erase a saved game.
+  bool testKeys = true;
+  // The window's keys and game controller for the on-screen controls.
+  InputBindings bindings = DefaultBindings();
 };
+
+// Whether the test keys react in this runtime's configuration (on where none is given).
+inline bool TestKeysOn(const AppConfig* config) {
+  return !config || config->testKeys;
+}
 
 }  // namespace bt

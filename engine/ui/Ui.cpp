@@ -1,6 +1,8 @@
 #include "engine/ui/Ui.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -25,6 +27,21 @@ void InstallUi(Runtime& rt) {
 }
 
 void RegisterUiComponents() {
+  NameCatalogs::Instance().Define(catalog::kTextAlignment,
+                                  {"text alignment",
+                                   [](std::string_view name) {
+                                     TextAlignment unused;
+                                     return ParseTextAlignment(name, &unused);
+                                   },
+                                   [] {
+                                     std::vector<std::string> names;
+                                     for (const char* row : {"Upper", "Middle", "Lower"}) {
+                                       for (const char* column : {"Left", "Center", "Right"}) {
+                                         names.push_back(std::string(row) + column);
+                                       }
+                                     }
+                                     return names;
+                                   }});
   auto& r = ComponentRegistry::Instance();
   r.Register<Canvas>({Field("referenceResolution", &Canvas::referenceResolution),
                       Field("match", &Canvas::match), Field("sortOrder", &Canvas::sortOrder)});
@@ -33,7 +50,8 @@ void RegisterUiComponents() {
                       Field("anchoredPosition", &Widget::anchoredPosition),
                       Field("size", &Widget::size)});
   r.Register<Label>({Field("text", &Label::text), Field("fontSize", &Label::fontSize),
-                     Field("color", &Label::color), Field("alignment", &Label::alignment),
+                     Field("color", &Label::color),
+                     Field("alignment", &Label::alignment).Names(catalog::kTextAlignment),
                      Field("shadow", &Label::shadow)});
   r.Register<Button>(
       {Field("interactable", &Button::interactable), Field("color", &Button::color)});

@@ -15,18 +15,12 @@ namespace {
 constexpr char kCityScene[] = "FreeRoam";
 constexpr int kFramesPerSecond = 60;
 
-std::string PathOf(const Object& o) {
-  std::string path = o.Name();
-  for (const Object* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-  return path;
-}
-
 }  // namespace
 
 void StartScreenScript::OnSceneStart() {
   click_ = GUIObject->GetComponent<AudioSource>();
   if (!click_) {
-    Rt().log.Error(PathOf(GetObject()) + ": StartScreenScript: GUIObject " + PathOf(*GUIObject) +
+    Rt().log.Error(GetObject().Path() + ": StartScreenScript: GUIObject " + GUIObject->Path() +
                    " has no AudioSource for the click; the menu is off");
     SetEnabled(false);
     return;

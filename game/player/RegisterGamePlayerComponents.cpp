@@ -1,15 +1,63 @@
 #include "game/player/RegisterGamePlayerComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/ScreenPicture.h"
+#include "engine/ui/Slider.h"
 #include "game/player/CarEnterExit.h"
+#include "game/player/CharacterMove.h"
 #include "game/player/GUIControls.h"
+#include "game/player/JumpScript.h"
 
 namespace bt {
 
 void RegisterGamePlayerComponents() {
   ComponentRegistry& reg = ComponentRegistry::Instance();
 
-  reg.Register<GUIControls>();
+  reg.Register<GUIControls>({
+      BT_REQUIRED(GUIControls, Player),
+      BT_REQUIRED(GUIControls, PlayerArea),
+      BT_REQUIRED(GUIControls, PlayerPos),
+      BT_REQUIRED(GUIControls, Helicopter),
+      BT_REQUIRED(GUIControls, PlayerCamera),
+      BT_REQUIRED(GUIControls, PlayerControls),
+      BT_REQUIRED(GUIControls, HelicopterControls),
+      BT_REQUIRED(GUIControls, Canvas),
+      BT_FIELD(GUIControls, ClickSound),
+      BT_REQUIRED(GUIControls, PauseButtonNewX),
+      BT_REQUIRED(GUIControls, ChangeCamNewX),
+      BT_REQUIRED(GUIControls, JumpButtonNewX),
+      BT_REQUIRED(GUIControls, SwitchCarNewX),
+      BT_REQUIRED(GUIControls, GunButton),
+      BT_REQUIRED(GUIControls, AimTarget),
+      BT_REQUIRED(GUIControls, WeaponBox),
+      BT_FIELD(GUIControls, PistolTexture),
+      BT_FIELD(GUIControls, AKTexture),
+      BT_FIELD(GUIControls, M4Texture),
+      BT_REQUIRED(GUIControls, SwitchWeaponButton),
+      BT_REQUIRED(GUIControls, PauseMenu),
+      BT_REQUIRED(GUIControls, PauseResume),
+      BT_REQUIRED(GUIControls, PauseGraphics),
+      BT_REQUIRED(GUIControls, PauseRestart),
+      BT_REQUIRED(GUIControls, PauseMainMenu),
+      BT_REQUIRED(GUIControls, Graphics),
+      BT_REQUIRED(GUIControls, Graphics1),
+      BT_REQUIRED(GUIControls, Graphics2),
+      BT_REQUIRED(GUIControls, Graphics3),
+      BT_REQUIRED(GUIControls, GraphicsX),
+      BT_FIELD(GUIControls, Button1),
+      BT_FIELD(GUIControls, Button2),
+      BT_REQUIRED(GUIControls, CameraSlider),
+      BT_REQUIRED(GUIControls, WatchVideo),
+      BT_REQUIRED(GUIControls, WatchVideoYes),
+      BT_REQUIRED(GUIControls, WatchVideoNo),
+      BT_REQUIRED(GUIControls, StuntsText),
+      BT_REQUIRED(GUIControls, CoinsText),
+      BT_FIELD(GUIControls, AdTimer),
+  });
   BT_STATIC(GUIControls, CurrentPlayer);
   BT_STATIC(GUIControls, PlayerOnly);
   BT_STATIC(GUIControls, DrivingMission1Car);
@@ -31,7 +79,8 @@ void RegisterGamePlayerComponents() {
   BT_STATIC(GUIControls, ResetAimTimer);
   BT_STATIC(GUIControls, WithNoWeapon);
 
-  reg.Register<CarEnterExit>();
+  reg.Register<CarEnterExit>(
+      {BT_REQUIRED(CarEnterExit, Camera), BT_REQUIRED(CarEnterExit, HelicopterText)});
   BT_STATIC(CarEnterExit, ShowEnterExitButton);
   BT_STATIC(CarEnterExit, HelicopterAreaEntered);
   BT_STATIC(CarEnterExit, InDangerZone);
@@ -39,6 +88,9 @@ void RegisterGamePlayerComponents() {
   BT_STATIC(CarEnterExit, StartTextCountdown);
   BT_STATIC(CarEnterExit, StartHelicopterText);
   BT_STATIC(CarEnterExit, HelicopterTextTimer);
+
+  reg.Register<JumpScript>({BT_REQUIRED(JumpScript, JumpButton)});
+  reg.Register<CharacterMove>({BT_REQUIRED(CharacterMove, Cube)});
 }
 
 }  // namespace bt

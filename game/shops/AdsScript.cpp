@@ -28,13 +28,11 @@ void AdsScript::OnFrame() {
     if (AdsText) AdsText->SetEnabled(false);
     StartTextTimer = false;
   }
-  if (StartAdTimer) {
-    AdTimer -= dt;
-    if (AdTimer <= 0) {
-      CanShowAd = true;
-      AdTimer = 60;
-      StartAdTimer = false;
-    }
+  if (StartAdTimer) AdTimer -= dt;
+  if (AdTimer <= 0) {
+    CanShowAd = true;
+    AdTimer = 60;
+    StartAdTimer = false;
   }
   if (AdTimer >= 1 && StartAdTimer) CanShowAd = false;
 }
@@ -42,12 +40,9 @@ void AdsScript::OnFrame() {
 void AdsScript::ShowRewardedAd() {
   AdService& ads = Rt().Service<AdService>();
   if (!ads.IsReady(kRewardedVideoPlacement)) return;
-  // The result may come after the city was reloaded or left: a handle, not this
-  // pointer, so a late result reaches nothing that is gone.
-  Ref<AdsScript> self(this);
-  ads.Show(kRewardedVideoPlacement, [self](AdResult result) {
-    if (self) self->HandleShowResult(result);
-  });
+  // The result may come after the city was reloaded or left: asked in this
+  // component's name, a late result reaches nothing that is gone.
+  ads.Show(kRewardedVideoPlacement, *this, [this](AdResult result) { HandleShowResult(result); });
   CountOneMore(Rt().Service<Prefs>(), "TotalAds");
   ShowRewardedVideo = true;
 }

@@ -162,12 +162,6 @@ void SetYesLabel(const Ref<Label>& label, int price) {
   SetText(label, GUIControls::TotalCoins >= price ? "Yes" : "Get Coins");
 }
 
-std::string PathOf(const Object& o) {
-  std::string path = o.Name();
-  for (const Object* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-  return path;
-}
-
 // The caption among the children of a Yes button.
 Label* CaptionOf(const Button& yes) {
   for (Object* child : yes.GetObject().Children()) {
@@ -213,10 +207,11 @@ void SaveGameScript::OnSceneStart() {
   for (const Caption& c : captions) {
     Label* label = c.yes ? CaptionOf(*c.yes) : nullptr;
     if (!label) {
-      Rt().log.Error(PathOf(GetObject()) + ": SaveGameScript: the Yes button " +
-                     (c.yes ? PathOf(c.yes->GetObject()) : std::string("(unset)")) +
+      Rt().log.Error(GetObject().Path() + ": SaveGameScript: the Yes button " +
+                     (c.yes ? c.yes->GetObject().Path() : std::string("(unset)")) +
                      " has no caption label among its children; purchases are off");
       SetEnabled(false);
+      switchedOff_ = true;
       return;
     }
     c.label = label;
@@ -306,9 +301,9 @@ void SaveGameScript::OnSceneStart() {
 }
 
 void SaveGameScript::OnTriggerEnter(Collider& other) {
-  // Notifications reach a disabled component too; one switched off for a
-  // broken scene stays out of play.
-  if (!Enabled()) return;
+  // Notifications reach a disabled component too: switched off for a broken
+  // scene, it stays out of play.
+  if (switchedOff_) return;
   const std::string& name = other.GetObject().Name();
   for (const Building& b : kBuildings) {
     if (name != b.area) continue;

@@ -178,6 +178,7 @@ class SaveGameScript : public Component {
   Ref<Label> carYesLabel_;
   Ref<Label> weaponYesLabel_;
   Ref<Label> ammoYesLabel_;
+  bool switchedOff_ = false;  // the scene lacks a caption: purchases are off
 };
 
 }  // namespace bt

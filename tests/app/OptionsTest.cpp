@@ -15,8 +15,18 @@ TEST(Options, ParsesTheDocumentedOptions) {
   EXPECT_EQ(r.options.seed, 42u);
   EXPECT_EQ(r.options.screenWidth, 1280);
   EXPECT_EQ(r.options.screenHeight, 720);
-  // A script always runs headless.
+  // A script runs headless unless it is asked to play in the window.
   EXPECT_TRUE(ParseOptions({"--script", "a.scn"}).options.headless);
+  OptionsResult window = ParseOptions({"--script", "a.scn", "--window", "--screen", "1280x720"});
+  ASSERT_TRUE(window.ok) << window.error;
+  EXPECT_TRUE(window.options.window);
+  EXPECT_FALSE(window.options.headless);
+  EXPECT_EQ(window.options.script, "a.scn");
+  EXPECT_FALSE(ParseOptions({"--script", "a.scn"}).options.window);
+  EXPECT_TRUE(ParseOptions({"--window"}).options.window);
+  // The test keys are the window's to ask for.
+  EXPECT_FALSE(ParseOptions({}).options.testKeys);
+  EXPECT_TRUE(ParseOptions({"--test-keys"}).options.testKeys);
 }
 
 TEST(Options, RefusesBadOptionsWithAMessage) {
@@ -45,8 +55,14 @@ TEST(Options, RefusesBadOptionsWithAMessage) {
        "--screenshot draws in the window and cannot be used with --headless"},
       {{"--screenshot", "a.png", "--headless"},
        "--screenshot draws in the window and cannot be used with --headless"},
+      // A script takes its own pictures, in the window.
       {{"--script", "a.scn", "--screenshot", "a.png"},
-       "--screenshot draws in the window and cannot be used with --script"},
+       "--screenshot cannot be used with --script: give the script a line \"screenshot FILE\""},
+      {{"--window", "--script", "a.scn", "--screenshot", "a.png"},
+       "--screenshot cannot be used with --script"},
+      {{"--window", "--headless"}, "--window and --headless cannot be used together"},
+      {{"--headless", "--script", "a.scn", "--window"},
+       "--window and --headless cannot be used together"},
   };
   for (const Case& c : cases) {
     OptionsResult r = ParseOptions(c.args);

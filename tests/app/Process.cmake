@@ -1,35 +1,28 @@
-# The program's exit status as a shell sees it.
-add_test(NAME app.unknown_option_exits_2
-         COMMAND sh -c "$<TARGET_FILE:blocktown> --bogus >/dev/null 2>&1; test $? -eq 2")
-add_test(NAME app.help_exits_0 COMMAND $<TARGET_FILE:blocktown> --help)
-set_tests_properties(app.help_exits_0 PROPERTIES PASS_REGULAR_EXPRESSION "--script FILE")
-add_test(NAME app.failed_expectation_exits_1
-         COMMAND sh -c "printf 'load Demo\\nexpect DemoCounter.Clicks == 9\\n' > fail.scn && $<TARGET_FILE:blocktown> --headless --script fail.scn --data-dir data-fail >/dev/null 2>&1; test $? -eq 1"
-         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-add_test(NAME app.script_error_exits_2
-         COMMAND sh -c "printf 'load Demo\\nfly away\\n' > error.scn && $<TARGET_FILE:blocktown> --headless --script error.scn --data-dir data-error >/dev/null 2>&1; test $? -eq 2"
-         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-add_test(NAME app.validate_scenes COMMAND $<TARGET_FILE:blocktown> --validate)
-add_test(NAME app.headless_demo
-         COMMAND $<TARGET_FILE:blocktown> --headless --scene Demo --frames 120 --data-dir data-demo
-         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(app.headless_demo PROPERTIES PASS_REGULAR_EXPRESSION "headless demo: 120 frames")
-add_test(NAME app.headless_default_demo
-         COMMAND $<TARGET_FILE:blocktown> --headless --data-dir data-default-demo
-         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(app.headless_default_demo PROPERTIES PASS_REGULAR_EXPRESSION "DemoTrigger.LastEntered = \"DemoCar\"")
-# A bad scene file stops the start with status 2 and one message naming the file.
-add_test(NAME app.bad_scene_file_exits_2
-         COMMAND sh -c "rm -rf bad && mkdir -p bad/scenes && printf '{\"scene\": \"Demo\", \"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}' > bad/scenes/Demo.json && BLOCKTOWN_CONTENT_DIR=$PWD/bad $<TARGET_FILE:blocktown> --headless --scene Demo --data-dir data-bad 2> err.txt; code=$?; cat err.txt; test $code -eq 2 && test $(wc -l < err.txt) -eq 1 && grep -q 'bad/scenes/Demo.json:1: object \"A\": unknown component type \"Nope\"' err.txt"
-         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-
 # Runs that must end with a given status and say why; each runs in a temporary
-# directory of its own (tests/app/expect_exit.sh). BT stands for the program.
+# directory of its own (tests/app/expect_exit.sh), so nothing is left behind. BT
+# stands for the program.
 set(bt_expect sh ${CMAKE_CURRENT_LIST_DIR}/expect_exit.sh)
 function(bt_app_exit_test name status pattern command)
   add_test(NAME app.${name} COMMAND ${bt_expect} ${status} ${pattern} "BT=$<TARGET_FILE:blocktown>; ${command}")
   set_tests_properties(app.${name} PROPERTIES TIMEOUT 60)
 endfunction()
+
+# The program's exit status as a shell sees it.
+bt_app_exit_test(unknown_option_exits_2 2 "unknown option --bogus" "$BT --bogus")
+add_test(NAME app.help_exits_0 COMMAND $<TARGET_FILE:blocktown> --help)
+set_tests_properties(app.help_exits_0 PROPERTIES PASS_REGULAR_EXPRESSION "--script FILE")
+bt_app_exit_test(failed_expectation_exits_1 1 "FAILED line 2: DemoCounter.Clicks == 9"
+                 "printf 'load Demo\\nexpect DemoCounter.Clicks == 9\\n' > fail.scn && $BT --headless --script fail.scn --data-dir data")
+bt_app_exit_test(script_error_exits_2 2 "script error line 2"
+                 "printf 'load Demo\\nfly away\\n' > error.scn && $BT --headless --script error.scn --data-dir data")
+add_test(NAME app.validate_scenes COMMAND $<TARGET_FILE:blocktown> --validate)
+bt_app_exit_test(headless_demo 0 "headless demo: 120 frames"
+                 "$BT --headless --scene Demo --frames 120 --data-dir data")
+bt_app_exit_test(headless_default_demo 0 "DemoTrigger.LastEntered = \"DemoCar\""
+                 "$BT --headless --data-dir data")
+# A bad scene file stops the start with status 2 and one message naming the file.
+bt_app_exit_test(bad_scene_file_exits_2 2 "bad/scenes/Demo.json:1: object \"A\": unknown component type \"Nope\""
+                 "mkdir -p bad/scenes && printf '{\"scene\": \"Demo\", \"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}' > bad/scenes/Demo.json && BLOCKTOWN_CONTENT_DIR=$PWD/bad $BT --headless --scene Demo --data-dir data 2> err.txt; code=$?; cat err.txt; test $(wc -l < err.txt) -eq 1 || exit 1; exit $code")
 
 # A script path that is no script file is an error, never an empty script that passes.
 bt_app_exit_test(script_directory_exits_2 2 "cannot read ./scripts: it is a directory"
@@ -59,6 +52,10 @@ bt_app_exit_test(empty_data_dir_exits_2 2 "--data-dir needs a directory, not an 
                  "$BT --headless --data-dir ''")
 bt_app_exit_test(screenshot_headless_exits_2 2 "--screenshot draws in the window and cannot be used with --headless"
                  "$BT --headless --screenshot shot.png --frames 5 --data-dir data; code=$?; test ! -e shot.png && exit $code")
+bt_app_exit_test(window_with_headless_exits_2 2 "--window and --headless cannot be used together"
+                 "$BT --window --headless --data-dir data")
+bt_app_exit_test(screenshot_with_script_exits_2 2 "give the script a line \"screenshot FILE\""
+                 "printf 'load Demo\\n' > s.scn && $BT --window --script s.scn --screenshot shot.png --data-dir data; code=$?; test ! -e shot.png && exit $code")
 
 # --validate applies the loader's checks: a file that names another scene fails both.
 set(bt_misnamed "mkdir -p bad/scenes && cp ${PROJECT_SOURCE_DIR}/content/scenes/*.json bad/scenes/ && sed -i 's/\"scene\": \"StartScreen\"/\"scene\": \"Demo\"/' bad/scenes/StartScreen.json && export BLOCKTOWN_CONTENT_DIR=$PWD/bad")
@@ -66,3 +63,15 @@ bt_app_exit_test(validate_misnamed_scene_exits_2 2 "StartScreen.json:2: field \"
                  "${bt_misnamed} && $BT --validate")
 bt_app_exit_test(load_misnamed_scene_exits_2 2 "StartScreen.json:2: field \"scene\": the file is scene \"Demo\" but is loaded as scene \"StartScreen\""
                  "${bt_misnamed} && $BT --headless --scene StartScreen --data-dir data")
+
+# The configuration file: written with the defaults on a first run; its privacy
+# address reaches the start screen's button; --privacy-url takes precedence.
+set(bt_privacy_script "printf 'load StartScreen\\ntap PrivacyPolicy\\nframes 1\\nprint browser.last\\n' > p.scn")
+bt_app_exit_test(config_file_written_on_first_run 0 "privacy_policy_url = https://blocktown.example/privacy"
+                 "${bt_privacy_script} && $BT --script p.scn --data-dir data && cat data/blocktown.conf")
+bt_app_exit_test(config_file_privacy_address 0 "browser.last = \"https://example.org/from-file\""
+                 "${bt_privacy_script} && mkdir data && printf 'privacy_policy_url = https://example.org/from-file\\n' > data/blocktown.conf && $BT --script p.scn --data-dir data")
+bt_app_exit_test(privacy_url_option_over_the_file 0 "browser.last = \"https://example.org/from-line\""
+                 "${bt_privacy_script} && mkdir data && printf 'privacy_policy_url = https://example.org/from-file\\n' > data/blocktown.conf && $BT --script p.scn --data-dir data --privacy-url https://example.org/from-line")
+bt_app_exit_test(privacy_url_not_a_web_address_exits_2 2 "--privacy-url needs an http:// or https:// address, not file:///etc/passwd"
+                 "$BT --headless --privacy-url file:///etc/passwd --data-dir data")

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "app/scenario/Scenario.h"
@@ -12,6 +14,7 @@
 #include "engine/kits/touch/TouchControls.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Browser.h"
+#include "tests/ScratchDir.h"
 
 namespace bt {
 namespace {
@@ -20,18 +23,14 @@ namespace {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("bt-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.Path();
+    ASSERT_FALSE(dir_.empty());
     GameConfig config;
     config.dataDir = (dir_ / "data").string();
     std::string error;
     rt_.log.SetQuiet(true);
     ASSERT_TRUE(SetUpGame(rt_, config, &error)) << error;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs a script with a runner of its own; its output is in out_ (cleared first).
   int Run(const std::string& script) {
@@ -43,6 +42,7 @@ class RunnerTest : public ::testing::Test {
   std::string Out() const { return out_.str(); }
   bool Printed(const std::string& text) const { return Out().find(text) != std::string::npos; }
 
+  test::ScratchDir scratch_;
   std::filesystem::path dir_;
   Runtime rt_;
   std::stringstream out_;
@@ -64,6 +64,13 @@ TEST_F(RunnerTest, ExitCodesFollowExpectationsAndErrors) {
       {"load Demo\nexpect Nobody.Member == 1\n", 2, "unknown expression Nobody.Member"},
       {"load Nowhere\n", 2, "line 1: cannot load scene \"Nowhere\""},
       {"load Demo\nexpect scene == \"Demo\n", 2, "unclosed quote"},
+      {"load Demo\nset field:DemoButton.DemoCounter.Nope 1\n", 2,
+       "line 2: DemoCounter has no field Nope"},
+      {"load Demo\nset field:DemoButton.Nothing.label 1\n", 2,
+       "line 2: \"DemoButton\" has no Nothing"},
+      {"load Demo\nset field:DemoButton 1\n", 2, "line 2: usage: field:NAME.Component.Field"},
+      {"load Demo\nset field:Nowhere.DemoCounter.label 1\n", 2,
+       "line 2: no object named \"Nowhere\""},
   };
   for (const Case& c : cases) {
     Runtime rt;
@@ -98,7 +105,7 @@ TEST_F(RunnerTest, SetWritesSharedMembersAndTimeStandsStillAtScaleZero) {
 
 // The six comparisons on ints, floats and vectors: equal means within 1e-4.
 TEST_F(RunnerTest, ComparisonsHoldAsWritten) {
-  ASSERT_EQ(Run("load Demo\nprefs.set Five 5\nprefs.set Half 1.5\n"
+  ASSERT_EQ(Run("load Demo\nprefs.set Five 5\nprefs.set Half 1.5\nprefs.set Huge 2147483000\n"
                 "teleport \"Main Camera\" 1 2 3\n"),
             0)
       << Out();
@@ -121,6 +128,8 @@ TEST_F(RunnerTest, ComparisonsHoldAsWritten) {
       {"prefs.float:Half", "1.5", Equal},      {"prefs.float:Half", "1.50009", Equal},
       {"prefs.float:Half", "1.49991", Equal},  {"prefs.float:Half", "1.5002", Less},
       {"prefs.float:Half", "1.4998", Greater}, {"prefs.float:Half", "-2", Greater},
+      // Ints beyond a float's 24 bits compare exactly.
+      {"prefs.int:Huge", "2147483000", Equal}, {"prefs.int:Huge", "2147483001", Less},
   };
   for (const Case& c : cases) {
     for (const Holds& h : ops) {
@@ -234,11 +243,16 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
       {"StartScreen", "", nullptr, "active:ResetStatsGO", "false"},
       {"StartScreen", "", nullptr, "active:ResetStatsYes", "true"},
       {"FreeRoam", "", nullptr, "layer:Helicopter/Cube", "\"Helicopter\""},
+      // A component's field written by `set field:`, as setup.
+      {"FreeRoam", "set field:CopCar.CarScript.CarTotals 42.5\n", nullptr,
+       "field:CopCar.CarScript.CarTotals", "42.5"},
+      {"FreeRoam", "set field:CopCar.CarScript.DroveCar true\n", nullptr,
+       "field:CopCar.CarScript.DroveCar", "true"},
       // World rotations in degrees; a child's adds its parent's.
       {"FreeRoam", "", nullptr, "rot:Sun", "(50.0, 55.0, 0.0)"},
       {"FreeRoam", "", nullptr, "rot:PlayerTransform/AK", "(0.0, 90.0, 35.0)"},
       {"FreeRoam", "", nullptr, "rot.y:\"Building 3\"", "180.0"},
-      {"FreeRoam", "", nullptr, "enabled:Mission1Car/CarEngineAudio.AudioSource", "false"},
+      {"FreeRoam", "", nullptr, "enabled:HelicopterCamera.Camera", "false"},
       {"FreeRoam", "", nullptr, "enabled:Mission1Car.CarController", "false"},
       // What the devices were asked.
       {"Demo", "", nullptr, "listener.paused", "false"},
@@ -263,7 +277,8 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
          rt.Service<Browser>().OpenUrl("https://two.example/privacy");
        },
        "browser.last", "\"https://two.example/privacy\""},
-      {"Demo", "", nullptr, "quality", "2"},
+      // (The city's HUD set the level from the store in the cases above.)
+      {"Demo", "", [](Runtime& rt) { rt.SetQualityLevel(2); }, "quality", "2"},
       {"Demo", "", [](Runtime& rt) { rt.SetQualityLevel(0); }, "quality", "0"},
       // The start screen, opened before the script's first load, asks for 60.
       {"Demo", "", [](Runtime& rt) { rt.time.targetFrameRate = -1; }, "framerate", "-1"},
@@ -390,6 +405,73 @@ TEST_F(RunnerTest, StartInLoadsTheSceneBeforeTheScript) {
   EXPECT_EQ(runner.StartIn("Nowhere"), ScenarioRunner::Status::ScriptError);
   EXPECT_EQ(runner.ExitCode(), 2);
   EXPECT_TRUE(Printed("script error: cannot load scene \"Nowhere\"")) << Out();
+}
+
+// Headless, `screenshot` draws nothing and says so once, so the scripts that take
+// pictures in the window run in CI as they stand.
+TEST_F(RunnerTest, HeadlessScreenshotsAreSkippedWithOneNote) {
+  std::string shot = (dir_ / "shot.png").string();
+  EXPECT_EQ(Run("load Demo\nscreenshot " + shot + "\nframes 2\nscreenshot " + shot +
+                "\nexpect scene == Demo\n"),
+            0)
+      << Out();
+  const std::string note = "screenshot " + shot + " not taken: headless runs draw nothing";
+  EXPECT_TRUE(Printed(note)) << Out();
+  EXPECT_EQ(Out().find(note), Out().rfind(note)) << "one note, not one per screenshot";
+  EXPECT_TRUE(Printed("ok scene == Demo"));
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  for (const char* bad : {"screenshot\n", "screenshot a.png b.png\n"}) {
+    EXPECT_EQ(Run(bad), 2) << bad;
+    EXPECT_TRUE(Printed("script error line 1: usage: screenshot FILE")) << Out();
+  }
+}
+
+// In the window every frame goes through the window's hook (one frame each, none
+// beside it), `screenshot` asks it for the picture, and a closed window stops the
+// script at the line it was on.
+TEST_F(RunnerTest, InTheWindowFramesAndScreenshotsGoThroughItsHooks) {
+  int frames = 0;
+  int framesBeforeClose = 1000;
+  std::vector<std::string> shots;
+  ScenarioWindow window;
+  window.frame = [&] {
+    rt_.Frame(Runtime::kHeadlessFrame);
+    return ++frames < framesBeforeClose;
+  };
+  window.screenshot = [&](const std::string& path, std::string* error) {
+    shots.push_back(path);
+    if (path == "full/disk.png") *error = "cannot write the screenshot full/disk.png";
+    return path != "full/disk.png";
+  };
+  auto run = [&](const std::string& script) {
+    out_.str("");
+    ScenarioRunner runner(rt_, out_);
+    runner.PlayIn(window);
+    runner.RunText(script, "w.scn");
+    return runner.ExitCode();
+  };
+
+  EXPECT_EQ(run("load Demo\nframes 5\nseconds 0.5\ntap DemoButton\nframes 1\n"
+                "screenshot a.png\n"
+                "expect DemoCounter.Clicks == 1\n"),
+            0)
+      << Out();
+  EXPECT_EQ(frames, 1 + 5 + 30 + 1 + 1);
+  EXPECT_EQ(rt_.time.frameCount, frames) << "no frame ran outside the hook";
+  EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+  EXPECT_TRUE(Printed("screenshot written to a.png")) << Out();
+
+  EXPECT_EQ(run("screenshot full/disk.png\nexpect scene == Demo\n"), 2);
+  EXPECT_TRUE(Printed("script error line 1: cannot write the screenshot full/disk.png")) << Out();
+  EXPECT_FALSE(Printed("ok scene"));
+
+  // The window closes during the third frame of line 2.
+  frames = 0;
+  framesBeforeClose = 3;
+  EXPECT_EQ(run("frames 1\nframes 10\nframes 1\nexpect scene == Demo\n"), 2);
+  EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(Printed("script error line 2: the window was closed")) << Out();
+  EXPECT_FALSE(Printed("ok scene"));
 }
 
 // A script path must name a readable regular file of bounded size.

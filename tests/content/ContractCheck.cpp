@@ -262,6 +262,11 @@ class Checker {
     for (const Json& c : e.value("children", Json::array())) {
       if (!o.FindChild(c.get<std::string>())) fail("has no child \"" + c.get<std::string>() + "\"");
     }
+    for (const Json& c : e.value("noChildren", Json::array())) {
+      bt::Object* child = o.FindChild(c.get<std::string>());
+      if (child && child->Parent() == &o)
+        fail("must not carry a child \"" + c.get<std::string>() + "\"");
+    }
     for (const Json& c : e.value("childAt", Json::array())) {
       int i = c["index"].get<int>();
       if (i >= o.ChildCount()) {
@@ -289,6 +294,11 @@ class Checker {
       }
     }
     if (e.contains("collider")) Collider(o, e["collider"], fail);
+    if (e.value("hasTrigger", false)) {
+      bool any = false;
+      for (const auto& c : o.Components()) any = any || (IsVolumeCollider(*c) && IsTrigger(*c));
+      if (!any) fail("has no trigger collider of its own");
+    }
     if (e.contains("text")) {
       Component* l = FindComponent(o, "Label");
       const std::string* text = l ? FieldOf<std::string>(*l, "text") : nullptr;
@@ -519,6 +529,10 @@ class Checker {
       if (n < least.get<int>())
         fail(std::to_string(n) + " " + type + ", at least " + std::to_string(least.get<int>()));
     }
+    CheckObject(o, rule.value("self", Json::object()), what, carWhy);
+    // The traffic templates have an entry of their own.
+    if (o.Name() != "Cars" && !o.IsTemplate())
+      CheckObject(o, rule.value("standingNotNamedCars", Json::object()), what, carWhy);
     int wheels = rule.value("wheelModels", 0);
     for (int i = 1; i <= wheels; ++i) {
       std::string n = "Wheels/Wheel" + std::to_string(i);

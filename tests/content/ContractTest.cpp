@@ -118,7 +118,28 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Waypoints2: waypoint \"Waypoint3\""},
         Breakage{"PoliceCarNotFirst", [](Scene& s) { Find(s, "AI").Child(0)->SetParent(nullptr); },
-                 "AI: the first clip player"}),
+                 "AI: the first clip player"},
+        Breakage{"EngineSoundInTheScene",
+                 [](Scene& s) { s.CreateObject("CarEngineAudio", &Find(s, "Mission1Car")); },
+                 "car \"Mission1Car\": must not carry a child \"CarEngineAudio\""},
+        Breakage{"PoliceCarWithoutDriver",
+                 [](Scene& s) {
+                   Component* driver = nullptr;
+                   for (const auto& c : Find(s, "CopCar").Components()) {
+                     if (c->Type().name == "SeekSteer") driver = c.get();
+                   }
+                   ASSERT_NE(driver, nullptr);
+                   s.Remove(*driver);
+                 },
+                 "car \"CopCar\": has no SeekSteer"},
+        Breakage{"MissileWithoutTrigger",
+                 [](Scene& s) {
+                   for (const auto& c : Find(s, "Helicopter/Missile R").Components()) {
+                     if (c->Type().name == "BoxCollider")
+                       c->Type().Field("isTrigger")->Get<bool>(*c) = false;
+                   }
+                 },
+                 "Missile R: has no trigger collider of its own"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/RegisterSynthClips.h"
 #include "engine/core/Runtime.h"
+#include "tests/ScratchDir.h"
 
 namespace bt {
 namespace {
@@ -24,11 +24,12 @@ namespace {
 // Every test of this program mixes its sound into a WAV file through OpenAL
 // Soft's wave driver (set before the first OpenAL call, which is why it is done
 // while the program starts): no sound card is needed, and this test can listen
-// to what came out.
+// to what came out. Both files live in a directory of the program's own, removed
+// when it ends.
+const test::ScratchDir kSoundDir;
 const std::string kWavePath = [] {
-  std::string base = ::testing::TempDir() + "bt_sound_" + std::to_string(getpid());
-  std::string wav = base + ".wav";
-  std::string conf = base + ".conf";
+  std::string wav = kSoundDir.File("out.wav");
+  std::string conf = kSoundDir.File("openal.conf");
   std::ofstream(conf) << "[general]\ndrivers=wave\nfrequency=22050\nchannels=stereo\n"
                          "sample-type=int16\n[wave]\nfile="
                       << wav << "\n";

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "tests/desktop/DemoScene.h"
 #include "tests/desktop/WindowTestSupport.h"
 
@@ -137,6 +138,59 @@ TEST(WindowInput, LosingFocusPausesAndShowsItUntilFocusComesBack) {
   EXPECT_EQ(rt.time.timeScale, 0.75f);
   EXPECT_FALSE(audio.ListenerPaused());
   EXPECT_EQ(window.LastPixels()[(180 * 640 + 320) * 4], litCentre);
+}
+
+// Keys press the on-screen buttons as a finger would: the first of a key's
+// widgets that is shown, held while the key is.
+TEST(WindowInput, KeyShortcutsPressTheButtonsShown) {
+  test::WindowRun run(0);
+  BT_NEED_WINDOW(run);
+  Runtime& rt = run.rt;
+  DesktopDevices& window = rt.Service<DesktopDevices>();
+  Scene& scene = rt.NewEmptyScene();
+  Object& canvas = demo::Canvas(scene);
+  int pauses = 0, resumes = 0;
+  Button& pause = demo::AddButton(scene, canvas, "PauseButtonNewX", {100, 100}, {200, 80},
+                                  {0, 0.6f, 0, 1}, "Pause", {1, 1, 1, 1});
+  Button& resume = demo::AddButton(scene, canvas, "PauseResume", {400, 100}, {200, 80},
+                                   {0, 0, 0.6f, 1}, "Resume", {1, 1, 1, 1});
+  pause.AddListener([&] { ++pauses; });
+  resume.AddListener([&] { ++resumes; });
+  // The resume button's picture is hidden: it is not there to press.
+  RawImage* picture = resume.GetObject().AddComponent<RawImage>();
+  picture->SetEnabled(false);
+  Step(rt, window);
+
+  auto press = [&](SDL_Keycode key) {
+    SDL_Event down = KeyEvent(SDL_KEYDOWN, key), up = KeyEvent(SDL_KEYUP, key);
+    SDL_PushEvent(&down);
+    Step(rt, window);
+    SDL_PushEvent(&up);
+    Step(rt, window);
+    Step(rt, window);
+  };
+  press(SDLK_p);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(resumes, 0);
+  picture->SetEnabled(true);
+  press(SDLK_ESCAPE);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(resumes, 1) << "Escape resumes where the menu is shown";
+  press(SDLK_q);
+  EXPECT_EQ(pauses + resumes, 2) << "a test key presses nothing";
+
+  // Held while the key is held.
+  const Input& in = rt.Service<Input>();
+  SDL_Event down = KeyEvent(SDL_KEYDOWN, SDLK_p);
+  SDL_PushEvent(&down);
+  Step(rt, window);
+  Step(rt, window);
+  EXPECT_EQ(in.TouchCount(), 1);
+  EXPECT_EQ(resumes, 1);
+  SDL_Event up = KeyEvent(SDL_KEYUP, SDLK_p);
+  SDL_PushEvent(&up);
+  Step(rt, window);
+  EXPECT_EQ(resumes, 2);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -22,8 +21,9 @@ bool LoadPng(const std::string& path, Png* out) {
 }
 
 WindowRun::WindowRun(int frames, int width, int height,
-                     std::function<std::string(const std::string&)> console) {
+                     std::function<std::string(const std::string&)> console, bool scripted) {
   options.console = std::move(console);
+  options.scripted = scripted;
   rt.log.SetQuiet(true);
   InstallUi(rt);
   InstallAudio(rt);
@@ -31,9 +31,8 @@ WindowRun::WindowRun(int frames, int width, int height,
   options.width = width;
   options.height = height;
   options.frames = frames;
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  options.screenshotPath = ::testing::TempDir() + "bt_" + info->test_suite_name() + "_" +
-                           info->name() + "_" + std::to_string(getpid()) + ".png";
+  options.screenshotPath = scratch.File("shot.png");
+  options.dataDir = scratch.Path();
   ok = InstallDesktopDevices(rt, options, &error);
 }
 

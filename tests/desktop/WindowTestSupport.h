@@ -10,6 +10,7 @@
 
 #include "devices/desktop/Desktop.h"
 #include "engine/core/Runtime.h"
+#include "tests/ScratchDir.h"
 
 namespace bt::test {
 
@@ -29,15 +30,19 @@ bool LoadPng(const std::string& path, Png* out);
 
 // A runtime with the widgets, sound and a real window of 640×360 on the test's
 // X server; frames run with the headless step. `ok` false (and the reason) when
-// no window could be opened.
+// no window could be opened. The screenshot goes into a directory of the run's own,
+// removed with it.
 struct WindowRun {
+  ScratchDir scratch;
   Runtime rt;
   DesktopOptions options;
   bool ok = false;
   std::string error;
 
+  // `scripted`: the window a scenario script plays in (DesktopOptions::scripted).
   explicit WindowRun(int frames = 3, int width = 640, int height = 360,
-                     std::function<std::string(const std::string&)> console = {});
+                     std::function<std::string(const std::string&)> console = {},
+                     bool scripted = false);
   // Runs the frames and reads the screenshot back.
   Png Run();
   std::string ShotPath() const { return options.screenshotPath; }

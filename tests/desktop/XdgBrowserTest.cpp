@@ -11,24 +11,23 @@
 
 #include "devices/desktop/XdgBrowser.h"
 #include "engine/core/Log.h"
+#include "tests/ScratchDir.h"
 
 namespace bt {
 namespace {
 
 // A fake `xdg-open` first on PATH that writes down how many arguments it got and
-// each one between brackets.
+// each one between brackets, all in a directory of the test's own.
 struct FakeOpener : ::testing::Test {
+  test::ScratchDir scratch;
   std::string dir, record, marker;
   std::string oldPath;
 
   void SetUp() override {
-    dir = ::testing::TempDir() + "bt_fake_opener_" + std::to_string(getpid());
-    std::string mk = "mkdir -p '" + dir + "'";
-    ASSERT_EQ(std::system(mk.c_str()), 0);
+    dir = scratch.Path();
+    ASSERT_FALSE(dir.empty());
     record = dir + "/argv.txt";
     marker = dir + "/shell-ran";
-    std::remove(record.c_str());
-    std::remove(marker.c_str());
     std::string script = dir + "/xdg-open";
     std::ofstream(script) << "#!/bin/sh\n"
                              "out='"

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/kits/vehicle/CarController.h"
 #include "engine/kits/vehicle/ChaseCamera.h"
 #include "engine/kits/vehicle/SkidMarks.h"
@@ -215,6 +217,39 @@ TEST_F(VehicleKitTest, HandbrakeLocksTheRearWheelsAndCutsTheirDrive) {
     In().SetAxisOverride("Vertical", 0);
     Virtual().SetAxis("Vertical", 0);
   }
+}
+
+TEST_F(VehicleKitTest, SkidSoundFollowsTheLoudestSlidingTyre) {
+  InstallAudio(rt);
+  rt.Service<AudioSystem>().AddClip("Skid", std::vector<float>(4410, 0.1f), 44100);
+  Object& squeal = rt.CurrentSceneRef().CreateObject("skidSound", car);
+  auto* source = squeal.AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  source->loop = true;
+  source->volume = 0;
+  source->clip = {"Skid"};
+  controller->skidSound = "skidSound";
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(3);
+  EXPECT_EQ(source->volume, 0) << "driving straight";
+  In().PushKey(Key::Space, true);
+  In().SetAxisOverride("Horizontal", 1);
+  float loudest = 0;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    float tyres = 0;
+    for (SkidMarks* s : Skids()) tyres = std::max(tyres, s->SkidVolume());
+    // The tyres are read after the controller's step of the same physics step.
+    EXPECT_NEAR(source->volume, tyres, 0.1f) << "frame " << i;
+    loudest = std::max(loudest, source->volume);
+  }
+  EXPECT_GT(loudest, 0.3f);
+  EXPECT_TRUE(source->IsPlaying()) << "a squeal starts its clip";
+  In().PushKey(Key::Space, false);
+  In().SetAxisOverride("Horizontal", 0);
+  In().SetAxisOverride("Vertical", 0);
+  Seconds(6);
+  EXPECT_EQ(source->volume, 0) << "stopped: silent again";
 }
 
 TEST_F(VehicleKitTest, DisabledControllerLetsGo) {

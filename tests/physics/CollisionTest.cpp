@@ -145,5 +145,67 @@ TEST_F(CollisionTest, FastSmallBodyDoesNotPassThroughAWall) {
   EXPECT_LT(bullet.Position().z, 10);
 }
 
+// Goes at its first contact, as a missile does.
+struct RemoveOnHit : Component {
+  static constexpr const char* kTypeName = "RemoveOnHit";
+  void OnCollision(const Collision&) override { GetScene().Remove(GetObject()); }
+};
+
+TEST_F(CollisionTest, FastBodiesRemovedAtTheirContactLeaveNothingBehind) {
+  // Two small fast bodies, swept against what they are about to hit (their
+  // predictive contacts name it), hit a car in the same step and go in that
+  // notification. The next steps must not look at them again.
+  Object& car = scene->CreateObject("Car");
+  car.SetPosition({0, 1, 12});
+  auto& carBody = *car.AddComponent<RigidBody>();
+  carBody.mass = 1200;
+  carBody.useGravity = false;
+  Object& shell = scene->CreateObject("CarCollider", &car);
+  shell.AddComponent<BoxCollider>()->size = {2, 1, 4};
+  std::vector<Ref<Object>> missiles;
+  for (float x : {-0.6f, 0.6f}) {
+    Object& m = BodyBox("Missile", {x, 1, 0}, {0.25f, 0.25f, 1.3f}, 0.1f);
+    auto& rb = *m.GetComponent<RigidBody>();
+    rb.useGravity = false;
+    rb.SetVelocity({0, 0, 20});
+    m.AddComponent<RemoveOnHit>();
+    missiles.push_back(&m);
+  }
+  Seconds(1);
+  for (const Ref<Object>& m : missiles) EXPECT_FALSE(m);
+  Seconds(0.5f);
+  EXPECT_EQ(World().TrackedPairs(), 0u);
+}
+
+// Removes its object at its first contact, as a fired bullet does.
+struct GoneOnHit : Component {
+  static constexpr const char* kTypeName = "GoneOnHit";
+  void OnCollision(const Collision&) override { GetScene().Remove(GetObject()); }
+};
+
+// Bullet keeps the contacts it predicted for a fast body until the next step
+// begins, and then reads both bodies again: a body removed at its hit, or the
+// wall it was about to hit, must take those contacts with it.
+TEST_F(CollisionTest, AFastBodyRemovedAtItsHitLeavesNoPredictedContactBehind) {
+  for (int round = 0; round < 2; ++round) {
+    Object& wall = StaticBox("Wall", {0, 1, 10}, {4, 4, 0.2f});
+    Object& bullet = BodyBox("RealBullet(Clone)", {0, 1, 0}, {0.12f, 0.12f, 0.9f}, 0.5f);
+    auto& rb = *bullet.GetComponent<RigidBody>();
+    rb.useGravity = false;
+    rb.SetVelocity({0, 0, 120});
+    if (round == 0) {
+      bullet.AddComponent<GoneOnHit>();
+    } else {
+      wall.AddComponent<GoneOnHit>();
+    }
+    Seconds(0.5f);
+    EXPECT_EQ(scene->FindAll(round == 0 ? "RealBullet(Clone)" : "Wall").size(), 0u) << round;
+    Seconds(0.5f);
+    for (Object* o : scene->FindAll("RealBullet(Clone)")) scene->Remove(*o);
+    for (Object* o : scene->FindAll("Wall")) scene->Remove(*o);
+    Frames(2);
+  }
+}
+
 }  // namespace
 }  // namespace bt

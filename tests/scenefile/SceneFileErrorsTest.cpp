@@ -183,6 +183,38 @@ const std::vector<BadFile>& BadFiles() {
       {"overrides without a copy",
        WithEntry("{ \"name\": \"A\", \"overrides\": [] }"),
        {"field \"overrides\"", "belong to a \"copyOf\" entry"}},
+      {"name outside its catalogue",
+       WithEntry("{ \"name\": \"A\", \"components\": [ { \"type\": \"TestNamed\",\n "
+                 "\"colour\": \"Gren\" } ] }"),
+       {"bad.json:6: object \"A\", component TestNamed, field \"colour\"",
+        "no colour is named \"Gren\"; did you mean \"Green\"?"}},
+      {"name outside its catalogue in a list",
+       WithEntry("{ \"name\": \"A\", \"components\": [ { \"type\": \"TestNamed\", "
+                 "\"colours\": [\"Red\",\n \"Mauve\"] } ] }"),
+       {"bad.json:6:", "field \"colours[1]\"", "no colour is named \"Mauve\""}},
+      {"name the file declares, misspelt",
+       WithEntry(
+           "{ \"name\": \"A\", \"components\": [ { \"type\": \"TestNamed\", "
+           "\"declares\": \"Teal\" },\n { \"type\": \"TestNamed\", \"colour\": \"Tael\" } ] }"),
+       {"bad.json:6:", "no colour is named \"Tael\""}},
+      {"reference to its own object",
+       WithEntry("{ \"name\": \"Cam\", \"components\": [ { \"type\": \"TestNamed\",\n "
+                 "\"follow\": \"Cam\" } ] }"),
+       {"bad.json:6: object \"Cam\", component TestNamed, field \"follow\"",
+        "\"Cam\" is this component's own object; this reference must lead away from it"}},
+      {"reference to a child of its own object",
+       WithEntry("{ \"name\": \"Cam\", \"components\": [ { \"type\": \"TestNamed\",\n "
+                 "\"follow\": \"Cam/Arm/Lens\" } ],\n \"children\": [ { \"name\": \"Arm\", "
+                 "\"children\": [ { \"name\": \"Lens\" } ] } ] }"),
+       {"bad.json:6:", "field \"follow\"",
+        "\"Cam/Arm/Lens\" is below this component's own object"}},
+      {"copy whose reference leads into itself",
+       WithEntry("{ \"name\": \"Rig\", \"children\": [ { \"name\": \"Cam\", \"components\": "
+                 "[ { \"type\": \"TestNamed\", \"follow\": \"Rig/Target\" } ] }, { \"name\": "
+                 "\"Target\" } ] },\n{ \"name\": \"Rig2\", \"copyOf\": \"Rig\", \"overrides\": [\n "
+                 "{ \"object\": \"Cam\", \"type\": \"TestNamed\", \"follow\": \"Rig2/Cam\" } ] }"),
+       {"bad.json:7: object \"Rig2/Cam\", component TestNamed, field \"follow\"",
+        "is this component's own object"}},
   };
   return cases;
 }

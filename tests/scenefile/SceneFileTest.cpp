@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
+#include "tests/ScratchDir.h"
 #include "tests/scenefile/TestComponents.h"
 
 namespace bt {
@@ -294,7 +294,8 @@ TEST_F(SceneFileTest, ValidatingAsASceneNamesTheSameFaultAsLoading) {
 }
 
 TEST_F(SceneFileTest, LoadsAndValidatesFiles) {
-  std::string path = ::testing::TempDir() + "scenefile_test_city.json";
+  test::ScratchDir scratch;
+  std::string path = scratch.File("city.json");
   {
     std::ofstream out(path);
     out << kCity;
@@ -304,9 +305,8 @@ TEST_F(SceneFileTest, LoadsAndValidatesFiles) {
   SceneLoadResult loaded = LoadSceneFile(scene, path);
   EXPECT_TRUE(loaded.ok) << loaded.error;
   EXPECT_EQ(scene.ObjectCount(), 8u);
-  std::remove(path.c_str());
 
-  std::string missing = ::testing::TempDir() + "scenefile_test_missing.json";
+  std::string missing = scratch.File("missing.json");
   SceneLoadResult none = LoadSceneFile(scene, missing);
   EXPECT_FALSE(none.ok);
   EXPECT_NE(none.error.find(missing), std::string::npos) << none.error;

@@ -1,5 +1,7 @@
 #include "tests/scenefile/TestComponents.h"
 
+#include "engine/core/NameCatalogs.h"
+
 namespace bt::test {
 
 void RegisterTestComponents() {
@@ -27,6 +29,19 @@ void RegisterTestComponents() {
       Field("probe", &Wiring::probe),
       Field("route", &Wiring::route),
       Field("gadgets", &Wiring::gadgets),
+  });
+  NameCatalogs::Instance().Define(
+      "test-colour",
+      {"colour",
+       [](std::string_view name) { return name == "Red" || name == "Green" || name == "Blue"; },
+       [] {
+         return std::vector<std::string>{"Red", "Green", "Blue"};
+       }});
+  registry.Register<Named>({
+      Field("colour", &Named::colour).Names("test-colour"),
+      Field("colours", &Named::colours).Names("test-colour"),
+      Field("declares", &Named::declares).Defines("test-colour"),
+      Field("follow", &Named::follow).OutsideOwnObject(),
   });
 }
 

@@ -52,6 +52,16 @@ struct Wiring : Component {
   }
 };
 
+// Names from a catalogue ("test-colour": Red, Green, Blue, and what the file
+// declares), and a reference that must lead away from its own object.
+struct Named : Component {
+  static constexpr const char* kTypeName = "TestNamed";
+  std::string colour = "Red";
+  std::vector<std::string> colours;
+  std::string declares;
+  Ref<Object> follow;
+};
+
 void RegisterTestComponents();
 
 }  // namespace bt::test

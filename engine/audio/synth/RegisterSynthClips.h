@@ -9,4 +9,8 @@ class AudioSystem;
 // quick to make at start.
 void RegisterSynthClips(AudioSystem& audio);
 
+// Makes the synthesised clips' names the catalogue that scene files' sound clip
+// fields are checked against (see NameCatalogs).
+void DefineSynthClipCatalog();
+
 }  // namespace bt

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/kits/vehicle/SkidMarks.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -31,6 +33,7 @@ void CarController::FindWheels() {
   wheels_.clear();
   front_.clear();
   body_ = GetObject().GetComponentInParent<RigidBody>();
+
   for (WheelCollider* w : GetObject().GetComponentsInChildren<WheelCollider>(true)) {
     wheels_.push_back(w);
     Vec3 local = GetObject().InverseTransformPoint(w->GetObject().Position());
@@ -83,6 +86,25 @@ void CarController::OnPhysicsStep() {
   float steering, throttle, handbrake;
   ReadInput(steering, throttle, handbrake);
   Move(steering, throttle, handbrake);
+  FollowSkids();
+}
+
+void CarController::FollowSkids() {
+  // Looked up again when the scene or a script names another child.
+  if (skidSound != skidFound_) {
+    skidFound_ = skidSound;
+    Object* o = skidSound.empty() ? nullptr : GetObject().FindChild(skidSound);
+    skidSource_ = o ? o->GetComponent<AudioSource>() : nullptr;
+  }
+  AudioSource* source = skidSource_.Get();
+  if (!source) return;
+  float loudest = 0;
+  for (const Ref<WheelCollider>& w : wheels_) {
+    const SkidMarks* marks = w ? w->GetObject().GetComponent<SkidMarks>() : nullptr;
+    if (marks && marks->IsActiveAndEnabled()) loudest = std::max(loudest, marks->SkidVolume());
+  }
+  source->volume = loudest;
+  if (loudest > 0 && !source->IsPlaying()) source->Play();
 }
 
 void CarController::Move(float steering, float throttle, float handbrake) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -10,6 +11,7 @@
 
 namespace bt {
 
+class AudioSource;
 class RigidBody;
 class WheelCollider;
 
@@ -21,6 +23,9 @@ class WheelCollider;
 // "Vertical" and "Horizontal", the virtual button "Handbrake") or the keyboard
 // (the standard axes, Space for the handbrake). Whichever of the two was used
 // last drives; `useKeyboard` tells which one that is.
+//
+// While it drives, the audio source on the child named `skidSound` (if any)
+// plays as loud as the loudest sliding tyre's skid marks ask for.
 class CarController : public Component {
  public:
   static constexpr const char* kTypeName = "CarController";
@@ -34,6 +39,7 @@ class CarController : public Component {
   float topSpeed = 25;            // m/s forward
   float reverseSpeed = 7;         // m/s backward
   bool useKeyboard = false;
+  std::string skidSound;  // child whose audio source squeals with the tyres; empty: none
 
   // Drives for one physics step (what the input step calls): steering and
   // throttle in [-1, 1] (negative throttle brakes, then reverses), handbrake in
@@ -56,6 +62,7 @@ class CarController : public Component {
  private:
   void FindWheels();
   void ReadInput(float& steering, float& throttle, float& handbrake);
+  void FollowSkids();
 
   // The controls it reads, looked up once (no name lookups each step).
   struct Controls {
@@ -71,6 +78,8 @@ class CarController : public Component {
   std::vector<Ref<WheelCollider>> wheels_;
   std::vector<bool> front_;
   Ref<RigidBody> body_;
+  Ref<AudioSource> skidSource_;
+  std::string skidFound_;  // the name skidSource_ was looked up by
   float steerAngle_ = 0;
   float throttle_ = 0;
   float revs_ = 0;

@@ -23,9 +23,10 @@ void RegisterVehicleComponents() {
       Field("topSpeed", &CarController::topSpeed),
       Field("reverseSpeed", &CarController::reverseSpeed),
       Field("useKeyboard", &CarController::useKeyboard),
+      Field("skidSound", &CarController::skidSound),
   });
   reg.Register<ChaseCamera>({
-      Field("target", &ChaseCamera::target),
+      Field("target", &ChaseCamera::target).OutsideOwnObject(),
       Field("distance", &ChaseCamera::distance),
       Field("height", &ChaseCamera::height),
       Field("damping", &ChaseCamera::damping),

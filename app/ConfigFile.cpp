@@ -1,0 +1,122 @@
+#include "app/ConfigFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "app/BindingsConfig.h"
+#include "engine/services/Browser.h"
+
+namespace bt {
+namespace {
+
+constexpr char kAdsGameId[] = "ads_game_id";
+constexpr char kPrivacyPolicyUrl[] = "privacy_policy_url";
+// Far more than the file ever holds: a file this big is no configuration file.
+constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+
+std::string Trim(const std::string& s) {
+  const char* space = " \t\r";
+  size_t a = s.find_first_not_of(space);
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(space);
+  return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::string ConfigFileText(const AppConfig& values) {
+  return std::string(
+             "# Blocktown's configuration: one \"key = value\" a line, \"#\" starts a comment.\n"
+             "# The command line's --ads-game-id and --privacy-url take precedence.\n"
+             "\n"
+             "# The advertising service's game identifier (adverts run in test mode).\n") +
+         kAdsGameId + " = " + values.adsGameId +
+         "\n"
+         "\n"
+         "# The privacy-policy page the start screen opens, an http or https address.\n" +
+         kPrivacyPolicyUrl + " = " + values.privacyPolicyUrl + "\n\n" +
+         BindingsConfigText(values.bindings);
+}
+
+std::vector<std::string> ReadConfigText(const std::string& text, const std::string& fileName,
+                                        AppConfig& config) {
+  std::vector<std::string> problems;
+  BindingsReader bindings(config.bindings, fileName);
+  std::istringstream in(text);
+  std::string raw;
+  for (int line = 1; std::getline(in, raw); ++line) {
+    const std::string where = fileName + ":" + std::to_string(line) + ": ";
+    std::string s = Trim(raw);
+    if (s.empty() || s[0] == '#') continue;
+    size_t eq = s.find('=');
+    if (eq == std::string::npos) {
+      problems.push_back(where + "not \"key = value\": " + s);
+      continue;
+    }
+    std::string key = Trim(s.substr(0, eq));
+    std::string value = Trim(s.substr(eq + 1));
+    if (key != kAdsGameId && key != kPrivacyPolicyUrl && !IsBindingKey(key, config.bindings)) {
+      problems.push_back(where + "unknown key \"" + key + "\" (known: " + kAdsGameId + ", " +
+                         kPrivacyPolicyUrl + ", " + BindingKeysHelp(config.bindings) + ")");
+      continue;
+    }
+    if (value.empty()) {
+      problems.push_back(where + key + " has no value");
+      continue;
+    }
+    if (IsBindingKey(key, config.bindings)) {
+      if (std::string problem = bindings.Take(key, value, line); !problem.empty())
+        problems.push_back(where + problem);
+      continue;
+    }
+    if (key == kAdsGameId) {
+      config.adsGameId = value;
+    } else if (!IsWebAddress(value)) {
+      problems.push_back(where + key + " is not an http or https address: " + value);
+    } else {
+      config.privacyPolicyUrl = value;
+    }
+  }
+  for (std::string& problem : bindings.Finish()) problems.push_back(std::move(problem));
+  return problems;
+}
+
+AppConfig LoadConfigFile(const std::string& dataDir, Log& log) {
+  AppConfig config;
+  namespace fs = std::filesystem;
+  const fs::path path = fs::path(dataDir) / kConfigFileName;
+  const std::string name = path.string();
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    fs::create_directories(dataDir, ec);
+    std::ofstream out(path);
+    out << ConfigFileText(config);
+    out.close();
+    if (!out)
+      log.Warning("could not write the configuration file " + name + "; using the defaults");
+    return config;
+  }
+  if (!fs::is_regular_file(path, ec)) {
+    log.Warning("the configuration file " + name + " is not a file; using the defaults");
+    return config;
+  }
+  if (fs::file_size(path, ec) > kMaxFileBytes) {
+    log.Warning("the configuration file " + name + " is larger than 64 KiB; using the defaults");
+    return config;
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    log.Warning("could not read the configuration file " + name + "; using the defaults");
+    return config;
+  }
+  for (const std::string& problem : ReadConfigText(text.str(), name, config))
+    log.Warning(problem + " (left out)");
+  return config;
+}
+
+}  // namespace bt
