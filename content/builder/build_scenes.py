@@ -500,11 +500,12 @@ def player_camera():
     ], kids=[
         # What the weapons aim at: straight ahead of the camera.
         O("AimTarget", pos=(0, 0, 30)),
-        # The mission arrow rides in front of the camera.
-        # (drawn a little below its point, so it shows at the top of the view)
+        # The mission arrow rides in front of the camera, drawn round its own
+        # point: at (0, 0.5, 1) it turns in place at the top of the view, in the
+        # free space above the mission text and the clock.
         O("Arrow", pos=(0, 0.5, 1.0), kids=[
-            O("Shaft", pos=(0, -0.2, -0.04), scale=(0.025, 0.025, 0.12), comps=[mesh("Box", "ArrowYellow", shadows=False)]),
-            O("Head", pos=(0, -0.2, 0.05), rot=(90, 0, 0), scale=(0.07, 0.07, 0.07), comps=[mesh("Cone", "ArrowYellow", shadows=False)]),
+            O("Shaft", pos=(0, 0, -0.04), scale=(0.025, 0.025, 0.12), comps=[mesh("Box", "ArrowYellow", shadows=False)]),
+            O("Head", pos=(0, 0, 0.05), rot=(90, 0, 0), scale=(0.07, 0.07, 0.07), comps=[mesh("Cone", "ArrowYellow", shadows=False)]),
         ]),
     ])
     # A chosen rig draws over the player's view (depth 1).
