@@ -393,9 +393,12 @@ def missions():
         O("DangerZone", pos=(0, 1.5, 0), comps=[box(size=(18, 3, 18), trigger=True)]),
         O("BombZone", pos=(0, 1.5, 0), comps=[box(size=(6, 3, 8), trigger=True)]),
         O("Mission5Bomb", pos=(0, 0.15, 0), active=False, scale=(0.6, 0.3, 0.4), comps=[mesh("Box", "Satchel")]),
+        # The detonation bursts and bangs as a wrecked car does, then burns.
         O("Mission5Fire", pos=(0, 1.2, 0), active=False, comps=[
+            C("ParticleEmitter", kind="Explosion", ellipsoid=(1.1, 0.6, 2.2)),
             C("ParticleEmitter", kind="Fire", ellipsoid=(1.0, 0.5, 2.0)),
-            C("ParticleEmitter", kind="Smoke", ellipsoid=(0.8, 0.5, 1.6))]),
+            C("ParticleEmitter", kind="Smoke", ellipsoid=(0.8, 0.5, 1.6)),
+            sound("Explosion", play_on_awake=True, volume=1.0, spatial=1.0, min_d=8.0, max_d=200.0)]),
     ]
     out.append(target)
     # Mission 8: packages on three roofs and the delivery next to the helicopter pad.
