@@ -124,8 +124,11 @@ def controls():
     ])
 
 
-KEYS = ("Keys:  Enter get in / out    Space jump    Ctrl fire    P or Esc pause    X camera    R weapon\n"
-        "Helicopter:  I / K up / down    U / O turn    Y / H tilt")
+# Three short lines, so the legend fits on the pause panel: below it, it ran
+# into the jump button at the bottom right.
+KEYS = ("Enter get in / out    Space jump    Ctrl fire\n"
+        "P or Esc pause    X camera    R weapon\n"
+        "Helicopter:  I / K up, down    U / O turn    Y / H tilt")
 
 
 def hud():
@@ -170,17 +173,17 @@ def hud():
     pause = O("PauseMenu", active=False, comps=[
         widget(stretch=((0, 0), (1, 1)), size=(0, 0)), C("Image", color=DIM, raycastTarget=True),
     ], kids=[
-        O("Panel", comps=[widget("center", (0, 0), (520, 560)), C("Image", color=PANEL, raycastTarget=True)]),
-        text_line("PauseTitle", "Paused", "center", (0, -230), (400, 60), 40, WHITE, enabled=True),
-        text_button("PauseResume", "Resume", (0, -150), (360, 66), GREEN, 28),
-        text_button("PauseGraphics", "Graphics", (0, -72), (360, 66), BLUE, 28),
-        text_button("PauseRestart", "Restart", (0, 6), (360, 66), BLUE, 28),
-        text_button("PauseMainMenu", "Main Menu", (0, 84), (360, 66), RED, 28),
-        text_line("CameraSliderText", "Camera sensitivity", "center", (0, 160), (400, 36), 24, WHITE, enabled=True),
-        O("CameraSlider", comps=[widget("center", (0, 210), (400, 40)),
+        O("Panel", comps=[widget("center", (0, 0), (560, 660)), C("Image", color=PANEL, raycastTarget=True)]),
+        text_line("PauseTitle", "Paused", "center", (0, -280), (400, 60), 40, WHITE, enabled=True),
+        text_button("PauseResume", "Resume", (0, -200), (360, 66), GREEN, 28),
+        text_button("PauseGraphics", "Graphics", (0, -122), (360, 66), BLUE, 28),
+        text_button("PauseRestart", "Restart", (0, -44), (360, 66), BLUE, 28),
+        text_button("PauseMainMenu", "Main Menu", (0, 34), (360, 66), RED, 28),
+        text_line("CameraSliderText", "Camera sensitivity", "center", (0, 106), (400, 36), 24, WHITE, enabled=True),
+        O("CameraSlider", comps=[widget("center", (0, 152), (400, 40)),
                                  C("Slider", minValue=0.05, maxValue=1.0, value=0.3)]),
         # The window's keys for the on-screen buttons (devices/desktop/KeyShortcuts.cpp).
-        text_line("KeysText", KEYS, "center", (0, 318), (1100, 64), 20, WHITE, enabled=True),
+        text_line("KeysText", KEYS, "center", (0, 252), (540, 90), 18, WHITE, enabled=True),
     ])
     level = lambda name, text, x, tex: O(name, comps=[
         widget("center", (x, 0), (150, 110)), C("Button"), C("RawImage", texture=tex)], kids=[
