@@ -53,6 +53,12 @@ std::string Usage() {
          "                        privacy_policy_url in blocktown.conf)\n"
          "  --test-keys           let the keyboard's test keys work in the window (they\n"
          "                        erase the store, add money...; always on headless)\n"
+         "  --autoplay            a bot plays the game from a fresh saved game, missions\n"
+         "                        1 to 10 (headless: exit 0 when done, 1 when stuck; in\n"
+         "                        the window: an attract mode)\n"
+         "  --missions N          with --autoplay: stop once mission N is completed\n"
+         "  --verbose             with --autoplay: also say each step the bot takes\n"
+         "  --record FILE         write everything the player did as a scenario script\n"
          "  --help                this text\n";
 }
 
@@ -97,6 +103,18 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.validateOnly = true;
     } else if (a == "--test-keys") {
       o.testKeys = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--record") {
+      if (!value(o.record, "a file")) return fail(problem);
+    } else if (a == "--missions") {
+      const std::string what = "a mission number from 1 to 10";
+      long long n;
+      if (!value(v, what)) return fail(problem);
+      if (!ParseInt(v, n) || n < 1 || n > 10) return fail(a + " needs " + what + ", not " + v);
+      o.missions = static_cast<int>(n);
     } else if (a == "--script") {
       if (!value(o.script, "a file")) return fail(problem);
     } else if (a == "--data-dir") {
@@ -144,6 +162,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     return fail(
         "--screenshot cannot be used with --script: give the script a line "
         "\"screenshot FILE\" and run it with --window");
+  if (o.autoplay && !o.script.empty())
+    return fail("--autoplay plays the game itself and cannot be used with --script");
   if (!o.script.empty() && !o.window) o.headless = true;
   return r;
 }

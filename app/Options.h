@@ -34,6 +34,12 @@ struct Options {
   std::string privacyPolicyUrl;
   // The keyboard's test keys in the window (always on headless and in scripts).
   bool testKeys = false;
+  // The bot plays the game (app/autoplay/), up to mission `missions`.
+  bool autoplay = false;
+  int missions = 10;
+  bool verbose = false;
+  // Where to write what the player did, as a scenario script; empty: nowhere.
+  std::string record;
 };
 
 struct OptionsResult {

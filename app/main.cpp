@@ -6,6 +6,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/scenario/Scenario.h"
 #include "content/registry/Registry.h"
 #include "engine/core/Runtime.h"
@@ -81,6 +82,14 @@ int Main(const std::vector<std::string>& args) {
   config.adsGameId = o.adsGameId;
   config.privacyPolicyUrl = o.privacyPolicyUrl;
   if (o.validateOnly) return ValidateScenes(config.contentDir);
+
+  autoplay::AutoplayOptions autoplay;
+  autoplay.seed = o.seed;
+  autoplay.screenWidth = o.screenWidth;
+  autoplay.screenHeight = o.screenHeight;
+  autoplay.lastMission = o.missions;
+  autoplay.verbose = o.verbose;
+  if (o.autoplay && o.headless) return autoplay::RunAutoplay(autoplay, o.record, std::cout);
 
   bool windowed = !o.headless;
 #ifdef BT_HAS_DESKTOP

@@ -27,7 +27,8 @@ struct ScenarioValue {
   // quoted with \n for line breaks, names and lists as they are.
   std::string Print() const;
   bool IsNumber() const { return kind == Kind::Int || kind == Kind::Float; }
-  double Number() const { return kind == Kind::Int ? i : f; }
+  // Both arms as double: the ternary would otherwise turn the int into a float.
+  double Number() const { return kind == Kind::Int ? static_cast<double>(i) : static_cast<double>(f); }
 };
 
 namespace scenario {

@@ -195,12 +195,13 @@ TRAFFIC = [("Sedan", "CarBlue"), ("Taxi", "Taxi"), ("Van", "CarWhite"), ("Pickup
            ("Hatch", "CarYellow"), ("Sports", "CarGreen"), ("SUV", "CarBlack")]
 
 
-# A traffic car stops for what is in its entry area. Reaching this far ahead of
-# the bumper and hardly behind it, a car that catches up stops for the one in
-# front without stopping that one too, and a car crossing in front of another,
-# which it reaches only with its narrower sides, drives on and frees the way.
+# A traffic car stops for what is in its entry area, so for traffic that area
+# covers the front half of the car, a little to each side, and the road ahead:
+# a car that catches up with another stops without stopping that one too (an
+# area reaching behind would hold both for good), and cars in opposite lanes
+# pass each other while they cut a corner.
 TRAFFIC_LOOK_AHEAD = 2.5   # metres ahead of the front bumper
-TRAFFIC_LOOK_BEHIND = 0.2  # metres behind the rear bumper
+TRAFFIC_LOOK_SIDE = 0.8    # metres beside each side (the door, where the player gets out, is inside)
 
 
 def traffic_spawner():
@@ -211,21 +212,26 @@ def traffic_spawner():
         template = car("Car", style, (0, 0, 0), 0, tag="AICars", layer="AIVehicle", template=True, paint=paint)
         area = next(k for k in template["children"] if k["name"] == "EnterArea")
         trigger = area["components"][0]
-        width, height, length = trigger["size"]
-        body_length = vehicles.STYLES[style]["l"]
-        trigger["size"] = vec(width, height, body_length + TRAFFIC_LOOK_AHEAD + TRAFFIC_LOOK_BEHIND)
-        area["position"] = vec(0, area["position"][1], (TRAFFIC_LOOK_AHEAD - TRAFFIC_LOOK_BEHIND) / 2)
+        height = trigger["size"][1]
+        width, length = vehicles.STYLES[style]["w"], vehicles.STYLES[style]["l"]
+        reach = length / 2 + TRAFFIC_LOOK_AHEAD
+        trigger["size"] = vec(width + 2 * TRAFFIC_LOOK_SIDE, height, reach)
+        area["position"] = vec(0, area["position"][1], reach / 2)
         slots.append(O(f"Traffic{style}", kids=[template]))
     return O("TrafficSpawner", kids=slots)
 
 
 # --- traffic routes ------------------------------------------------------------
 
-def _side(fixed_axis, fixed, start, end, count):
+def _loop(corners, per_side):
+    """Waypoints round a rectangle of lanes: each corner, then per_side - 1 more
+    evenly along the side to the next corner."""
     pts = []
-    for i in range(count):
-        t = start + (end - start) * i / (count - 1)
-        pts.append((fixed, t) if fixed_axis == "u" else (t, fixed))
+    for k, (au, av) in enumerate(corners):
+        bu, bv = corners[(k + 1) % len(corners)]
+        for j in range(per_side):
+            t = j / per_side
+            pts.append((au + (bu - au) * t, av + (bv - av) * t))
     return pts
 
 
@@ -236,31 +242,36 @@ def _rotate_to(points, spawn_base_index, first_index):
 
 
 def routes():
-    """Each route as (name, points in driving order, spawn point name, first waypoint index)."""
-    e = 57.5       # inner lanes of the ring streets
+    """Each route as (name, points in driving order, spawn point name, first waypoint index).
+
+    No two routes share a lane, and where two meet at a crossing each turns
+    within its own corner of it, so a traffic car only ever meets the cars of
+    its own route, ahead of it in its lane. The ring drives the outer lanes of
+    the outer streets anticlockwise: its left turns are at the city's corners,
+    where no street goes on. The block routes drive clockwise, turning right
+    only, in the inner lanes. Every route turns at the corner where its lanes
+    cross, so the cars keep off the pavement corners."""
+    e = 57.5       # inner lanes of the outer streets
     o = 62.5       # outer lanes
-    # 1: the ring, clockwise seen from above (north up the west street, east along
-    #    the north street, south down the east street, west along the south street).
-    r1 = (_side("u", -e, -50, 50, 8) + _side("v", e, -50, 50, 8)
-          + _side("u", e, 50, -50, 8) + _side("v", -e, 50, -50, 8))
-    r1 = _rotate_to(r1, 1, 26)   # number 26: second point up the west street
-    # 2: the middle band, anticlockwise (east along v = -20, north up the east
-    #    street, west along v = 20, south down the west street).
-    r2 = (_side("v", -20 - LANE, -50, 50, 6) + _side("u", o, -10, 10, 2)
-          + _side("v", 20 + LANE, 50, -50, 6) + _side("u", -o, 10, -10, 2))
-    r2 = _rotate_to(r2, 15, 10)  # number 10: the lower point of the west street
-    # 3: round the NW block, clockwise.
-    r3 = [(-e, 30), (-e, 50), (-50, e), (-30, e), (-20 - LANE, 50), (-20 - LANE, 30), (-30, 20 + LANE), (-50, 20 + LANE)]
-    r3 = _rotate_to(r3, 3, 1)    # number 1: east end of the north side
-    # 4: round the SE block, anticlockwise.
-    r4 = [(30, -60 - LANE), (50, -60 - LANE), (o, -50), (o, -30), (50, -20 + LANE), (30, -20 + LANE),
-          (20 - LANE, -30), (20 - LANE, -50)]
-    r4 = _rotate_to(r4, 2, 2)    # number 2: lower point of the east side
+    i = 20 + LANE  # lanes of the inner streets on the outer side
+    # 1: the ring (south down the west street, east along the south street,
+    #    north up the east street, west along the north street).
+    r1 = _rotate_to(_loop([(-o, o), (-o, -o), (o, -o), (o, o)], 8), 6, 26)   # 26: near the SW corner
+    # 2: round the W and SW blocks (north up the west street, east along v = 20,
+    #    south down u = -20, west along the south street).
+    r2 = _rotate_to(_loop([(-e, -e), (-e, 20 - LANE), (-i, 20 - LANE), (-i, -e)], 4), 3, 10)  # 10: behind the House
+    # 3: round the NW block.
+    r3 = _rotate_to(_loop([(-e, i), (-e, e), (-i, e), (-i, i)], 2), 3, 1)    # 1: its north side
+    # 4: round the SE block.
+    r4 = _rotate_to(_loop([(i, -e), (i, -i), (e, -i), (e, -e)], 2), 7, 2)    # 2: its south side, behind the garage
     return [("Waypoints1", r1, "SpawnPos1", 26), ("Waypoints2", r2, "SpawnPos2", 10),
             ("Waypoints3", r3, "SpawnPos3", 1), ("Waypoints4", r4, "SpawnPos4", 2)]
 
 
-WAYPOINT_Y = ROAD_TOP + 0.03
+# On the road surface: a waypoint higher than the car's own origin would tilt
+# its nose up (the driver faces along its heading), and a tilted car catches on
+# the seams between the road slabs.
+WAYPOINT_Y = ROAD_TOP
 
 
 def route_objects():
@@ -646,6 +657,8 @@ def start_screen():
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),
         hud.text_button("PrivacyPolicy", "Privacy Policy", (-130, -60), (220, 56), hud.BLUE, 22, anchor="bottom-right"),
+        # How to play, as the game's bindings have it (filled in when the scene opens).
+        hud.legend("ControlsText", "bottom", (0, -160)),
         O("LoadingScreen", active=False, comps=[widget(stretch=((0, 0), (1, 1)), size=(0, 0)),
                                                 C("Image", color=(0.05, 0.06, 0.1, 1), raycastTarget=True)],
           kids=[O("LoadingPicture", comps=[widget("center", (0, -90), (96, 96)), C("RawImage", texture="Loading")]),

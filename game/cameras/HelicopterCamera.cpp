@@ -22,7 +22,7 @@ constexpr float kOrbitThreshold = 0.001f;  // vertical drag that selects the orb
 
 void HelicopterCamera::OnSceneStart() {
   if (!OwnCamera()) {
-    Rt().log.Error("HelicopterCamera on \"" + GetObject().Name() +
+    Rt().log.Error("HelicopterCamera on \"" + GetObject().Path() +
                    "\" needs a Camera on the same object; it stays off");
     SetEnabled(false);
     return;

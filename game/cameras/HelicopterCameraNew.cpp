@@ -11,7 +11,7 @@ namespace bt {
 
 void HelicopterCameraNew::OnSceneStart() {
   if (!OwnCamera()) {
-    Rt().log.Error("HelicopterCameraNew on \"" + GetObject().Name() +
+    Rt().log.Error("HelicopterCameraNew on \"" + GetObject().Path() +
                    "\" needs a Camera on the same object; it stays off");
     SetEnabled(false);
     return;

@@ -11,7 +11,7 @@ namespace bt {
 
 void TouchCamera::OnSceneStart() {
   if (!OwnCamera()) {
-    Rt().log.Error("TouchCamera on \"" + GetObject().Name() +
+    Rt().log.Error("TouchCamera on \"" + GetObject().Path() +
                    "\" needs a Camera on the same object; it stays off");
     SetEnabled(false);
   }

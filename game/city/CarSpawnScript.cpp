@@ -57,7 +57,7 @@ void CarSpawnScript::OnSceneStart() {
   TotalCars = 0;
   Player = GetScene().Find("PlayerTransform");
   if (!Player) {
-    Rt().log.Error("CarSpawnScript on \"" + GetObject().Name() +
+    Rt().log.Error("CarSpawnScript on \"" + GetObject().Path() +
                    "\": no active object is named \"PlayerTransform\"; no traffic is spawned");
     SetEnabled(false);
     return;

@@ -18,10 +18,6 @@ constexpr float kRecheck = 5;          // seconds between removal tests while th
 constexpr float kBlast = 1000;         // newtons at the centre of the knock-down blast
 constexpr float kBlastRadius = 10;     // metres
 
-std::string PathOf(const Object& o) {
-  return o.Parent() ? PathOf(*o.Parent()) + "/" + o.Name() : o.Name();
-}
-
 }  // namespace
 
 void CharacterWalkAnimation::OnSceneStart() {
@@ -35,7 +31,7 @@ void CharacterWalkAnimation::OnSceneStart() {
     problem = "finds no active object named \"PlayerTransform\"";
   }
   if (problem) {
-    Rt().log.Error("CharacterWalkAnimation on \"" + PathOf(self) + "\" " + problem +
+    Rt().log.Error("CharacterWalkAnimation on \"" + self.Path() + "\" " + problem +
                    "; the pedestrian stands still");
     SetEnabled(false);
     return;

@@ -9,14 +9,6 @@
 
 namespace bt {
 
-namespace {
-
-std::string PathOf(const Object& o) {
-  return o.Parent() ? PathOf(*o.Parent()) + "/" + o.Name() : o.Name();
-}
-
-}  // namespace
-
 void SeekSteer::OnSceneStart() {
   Object& car = GetObject();
   // What the car must carry; without it the driver cannot work, so it stays off.
@@ -39,7 +31,7 @@ void SeekSteer::OnSceneStart() {
     }
   }
   if (problem) {
-    Rt().log.Error("SeekSteer on \"" + PathOf(car) + "\" " + problem + "; the car stays parked");
+    Rt().log.Error("SeekSteer on \"" + car.Path() + "\" " + problem + "; the car stays parked");
     SetEnabled(false);
     return;
   }
@@ -113,8 +105,15 @@ void SeekSteer::OnTriggerEnter(Collider& other) {
     StopCar();
     InArea[kPlayerCar] = true;
   } else if (o.CompareTag("AICars")) {
-    StopCar();
-    InArea[kAICar] = true;
+    // Two cars that each stopped for the other would stand for good: a car
+    // does not stop for one that already waits for it, and drives on out of
+    // its way.
+    SeekSteer* theirs = o.GetComponentInParent<SeekSteer>();
+    if (!theirs || !theirs->WaitsFor(GetObject())) {
+      StopCar();
+      InArea[kAICar] = true;
+      if (theirs) carsInWay_.emplace_back(&theirs->GetObject());
+    }
     ExchangeSpeed(o);
   }
   damping = Speed <= 1 ? 1.0f : 2.0f;
@@ -141,6 +140,19 @@ void SeekSteer::OnTriggerLeave(Collider& other) {
     RequestRestart(1.0f);
     InArea[kAICar] = false;
   }
+  if (o.CompareTag("AICars")) {
+    const SeekSteer* theirs = o.GetComponentInParent<SeekSteer>();
+    std::erase_if(carsInWay_, [&](const Ref<Object>& c) {
+      return !c || (theirs && c.Get() == &theirs->GetObject());
+    });
+  }
+}
+
+bool SeekSteer::WaitsFor(const Object& car) const {
+  if (CanDrive) return false;
+  for (const Ref<Object>& c : carsInWay_)
+    if (c.Get() == &car) return true;
+  return false;
 }
 
 void SeekSteer::StopCar() {

@@ -7,6 +7,7 @@
 #include "game/missions/ObjectPickup.h"
 #include "game/missions/StuntScript.h"
 #include "game/player/GUIControls.h"
+#include "game/state/Counts.h"
 #include "game/state/SaveGameScript.h"
 
 namespace bt {
@@ -20,7 +21,7 @@ void CompleteMissions::FinishTriggerMessage() {
   if (TimeLeftText) TimeLeftText->SetEnabled(false);
   TextCountdown = 1.5f;
   MissionTime = 300;
-  GUIControls::TotalCoins += 5000;
+  GUIControls::TotalCoins = AddCapped(GUIControls::TotalCoins, 5000);
   if (CurrentMissionInt == 9) {
     ShowText("Mission Completed. +$5000");
     CompletionCountdown = 3;
@@ -56,7 +57,7 @@ void CompleteMissions::DirectCompletions() {
     MissionsCompleting = false;
     StartMissionCountdown = false;
     ShowMarker(true);
-    GUIControls::TotalCoins += 10000;
+    GUIControls::TotalCoins = AddCapped(GUIControls::TotalCoins, 10000);
     // The one save the missions make: it stores mission 3 with the other stats.
     Object* player = GetScene().Find("PlayerTransform");
     SaveGameScript* save = player ? player->GetComponent<SaveGameScript>() : nullptr;
@@ -78,14 +79,14 @@ void CompleteMissions::DirectCompletions() {
   if (CurrentMissionInt == 4 && SaveGameScript::BoughtCar1 && GUIControls::DrivingMission4Car) {
     StartCountdown = true;
     ShowText("Mission Completed! +$5000");
-    GUIControls::TotalCoins += 5000;
+    GUIControls::TotalCoins = AddCapped(GUIControls::TotalCoins, 5000);
     CloseMission(5, 1.5f, 1.5f);
     ShowMarker(true);
   }
   if (CurrentMissionInt == 5 && StuntScript::DidComlpete) {
     StartCountdown = true;
     ShowText("Mission Completed! +$5000");
-    GUIControls::TotalCoins += 5000;
+    GUIControls::TotalCoins = AddCapped(GUIControls::TotalCoins, 5000);
     TurnArrowTo(MissionPoint);
     CloseMission(6, 1.5f, 1.5f);
     ShowMarker(true);

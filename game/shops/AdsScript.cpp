@@ -28,13 +28,11 @@ void AdsScript::OnFrame() {
     if (AdsText) AdsText->SetEnabled(false);
     StartTextTimer = false;
   }
-  if (StartAdTimer) {
-    AdTimer -= dt;
-    if (AdTimer <= 0) {
-      CanShowAd = true;
-      AdTimer = 60;
-      StartAdTimer = false;
-    }
+  if (StartAdTimer) AdTimer -= dt;
+  if (AdTimer <= 0) {
+    CanShowAd = true;
+    AdTimer = 60;
+    StartAdTimer = false;
   }
   if (AdTimer >= 1 && StartAdTimer) CanShowAd = false;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/services/AppConfig.h"
 
 namespace bt {
 
@@ -23,6 +24,8 @@ void GunFire::OnSceneStart() {
 
 void GunFire::OnFrame() {
   BulletLocation = BulletsLocation->Position();
+  // A test key: off in a player's window unless asked for.
+  if (!TestKeysOn(Rt().FindService<AppConfig>())) return;
   if (!Rt().Service<Input>().GetKeyDown(Key::T)) return;
 
   Object& shot = GetScene().Copy(*Bullet, BulletLocation, Quat::Identity());

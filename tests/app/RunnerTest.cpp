@@ -105,7 +105,7 @@ TEST_F(RunnerTest, SetWritesSharedMembersAndTimeStandsStillAtScaleZero) {
 
 // The six comparisons on ints, floats and vectors: equal means within 1e-4.
 TEST_F(RunnerTest, ComparisonsHoldAsWritten) {
-  ASSERT_EQ(Run("load Demo\nprefs.set Five 5\nprefs.set Half 1.5\n"
+  ASSERT_EQ(Run("load Demo\nprefs.set Five 5\nprefs.set Half 1.5\nprefs.set Huge 2147483000\n"
                 "teleport \"Main Camera\" 1 2 3\n"),
             0)
       << Out();
@@ -128,6 +128,8 @@ TEST_F(RunnerTest, ComparisonsHoldAsWritten) {
       {"prefs.float:Half", "1.5", Equal},      {"prefs.float:Half", "1.50009", Equal},
       {"prefs.float:Half", "1.49991", Equal},  {"prefs.float:Half", "1.5002", Less},
       {"prefs.float:Half", "1.4998", Greater}, {"prefs.float:Half", "-2", Greater},
+      // Ints beyond a float's 24 bits compare exactly.
+      {"prefs.int:Huge", "2147483000", Equal}, {"prefs.int:Huge", "2147483001", Less},
   };
   for (const Case& c : cases) {
     for (const Holds& h : ops) {

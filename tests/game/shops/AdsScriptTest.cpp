@@ -216,6 +216,18 @@ TEST_F(AdsTest, InterstitialsPauseSixtySecondsOfGameTime) {
   EXPECT_EQ(AdsShown().size(), 3u);
 }
 
+// The end of the pause is looked at every frame, not only while it runs: a pause
+// left at zero (a console or script write) ends at the next frame step.
+TEST_F(AdsTest, APauseLeftAtZeroEndsAtTheNextFrame) {
+  AdsScript::CanShowAd = false;
+  AdsScript::StartAdTimer = false;
+  AdsScript::AdTimer = 0;
+  Frames(1);
+  EXPECT_TRUE(AdsScript::CanShowAd);
+  EXPECT_FLOAT_EQ(AdsScript::AdTimer, 60);
+  EXPECT_FALSE(AdsScript::StartAdTimer);
+}
+
 TEST_F(AdsTest, InterstitialNotReadyShowsNothing) {
   AdsReady(false);
   Video().ShowAd();

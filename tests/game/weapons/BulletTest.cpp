@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/services/AppConfig.h"
 #include "game/player/GUIControls.h"
 #include "game/vehicles/CarScript.h"
 #include "game/weapons/Bullet.h"
@@ -110,18 +111,31 @@ INSTANTIATE_TEST_SUITE_P(Targets, BulletHit,
                            return n + "_" + std::to_string(info.index);
                          });
 
-TEST_F(BulletTest, ACarAt15IsLeftAtMinus5AfterTwoHitsAndAThirdChangesNothing) {
+struct Damage {
+  float health;              // before the first hit
+  std::vector<float> after;  // after each hit
+  friend void PrintTo(const Damage& d, std::ostream* os) { *os << "health " << d.health; }
+};
+
+class BulletDamage : public BulletTest, public ::testing::WithParamInterface<Damage> {};
+
+// 10 a hit while the car has health left; at 0 or below it takes no more.
+TEST_P(BulletDamage, TakesTenAHitWhileTheCarHasHealthLeft) {
   Object& car = CreateObject("Cars");
   Object& body = CreateObject("CarCollider", &car);
-  CarScript& script = Car(car, 15);
+  CarScript& script = Car(car, GetParam().health);
   Frames(1);
-  const float expected[] = {5, -5, -5, -5};
-  for (float health : expected) {
+  for (size_t i = 0; i < GetParam().after.size(); ++i) {
     Hit(Shot(), body);
-    EXPECT_EQ(script.CarTotals, health);
+    EXPECT_EQ(script.CarTotals, GetParam().after[i]) << "after hit " << i + 1;
   }
-  EXPECT_EQ(Count("BulletSound"), 4) << "every hit sounds";
+  EXPECT_EQ(Count("BulletSound"), static_cast<int>(GetParam().after.size())) << "every hit sounds";
 }
+
+INSTANTIATE_TEST_SUITE_P(Healths, BulletDamage,
+                         ::testing::Values(Damage{15, {5, -5, -5, -5}}, Damage{10, {0, 0}},
+                                           Damage{0, {0}}, Damage{-3, {-3}},
+                                           Damage{0.5f, {-9.5f, -9.5f}}));
 
 TEST_F(BulletTest, TheDamageIsTheOneSharedValue) {
   Object& car = CreateObject("Car");
@@ -265,6 +279,20 @@ TEST_F(BulletTest, TheTKeyFiresATestBulletAlongTheGunsForwardAxis) {
   Seconds(3.1f);
   EXPECT_EQ(Count("RealBullet(Clone)"), 0) << "removed 3 s after its shot";
   EXPECT_TRUE(Exists("RealBullet"));
+}
+
+TEST_F(BulletTest, TheTestGunKeepsQuietWhenTheTestKeysAreOff) {
+  Object& bulletTemplate = Shot("RealBullet", Vec3{0, 1, 0}, true);
+  Object& gunObject = CreateObject("TestGun");
+  GunFire& gun = Add<GunFire>(gunObject);
+  gun.Bullet = &bulletTemplate;
+  gun.BulletsLocation = &gunObject;
+  Rt().Service<AppConfig>().testKeys = false;
+  PressKey(Key::T);
+  EXPECT_EQ(Count("RealBullet(Clone)"), 0);
+  Rt().Service<AppConfig>().testKeys = true;
+  PressKey(Key::T);
+  EXPECT_EQ(Count("RealBullet(Clone)"), 1);
 }
 
 TEST_F(BulletTest, ATestGunWithoutItsMarkerSaysSoAndFiresNothing) {
