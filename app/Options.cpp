@@ -47,8 +47,11 @@ std::string Usage() {
          "                        ads_game_id in blocktown.conf in the data directory)\n"
          "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
          "                        privacy_policy_url in blocktown.conf)\n"
-         "  --test-keys           let the keyboard's test keys work in the window (they\n"
-         "                        erase the store, add money...; always on headless)\n"
+         "  --test-keys           let the keyboard's test keys work in the window or for\n"
+         "                        the monkey (they erase the store, add money...; always\n"
+         "                        on in scripts and the headless demo)\n"
+         "  --monkey SECONDS      play headless with random input for SECONDS of game\n"
+         "                        time, checking poses, objects and memory (soak test)\n"
          "  --help                this text\n";
 }
 
@@ -119,6 +122,14 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!ParseInt(v, n) || n < 1 || n > kMaxFrames)
         return fail(a + " needs " + what + ", not " + v);
       o.frames = static_cast<int>(n);
+    } else if (a == "--monkey") {
+      const std::string what =
+          "a whole number of seconds from 1 to " + std::to_string(kMaxMonkeySeconds);
+      long long n;
+      if (!value(v, what)) return fail(problem);
+      if (!ParseInt(v, n) || n < 1 || n > kMaxMonkeySeconds)
+        return fail(a + " needs " + what + ", not " + v);
+      o.monkeySeconds = static_cast<int>(n);
     } else if (a == "--screen") {
       const std::string what = "WIDTHxHEIGHT, e.g. 1280x720";
       if (!value(v, what)) return fail(problem);
@@ -136,7 +147,9 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     return fail(
         "--screenshot draws in the window and cannot be used with --script (scripts run "
         "headless)");
-  if (!o.script.empty()) o.headless = true;
+  if (o.monkeySeconds > 0 && (!o.script.empty() || !o.screenshot.empty()))
+    return fail("--monkey plays by itself and cannot be used with --script or --screenshot");
+  if (!o.script.empty() || o.monkeySeconds > 0) o.headless = true;
   return r;
 }
 

@@ -20,6 +20,13 @@ TEST(Options, ParsesTheDocumentedOptions) {
   // The test keys are the window's to ask for.
   EXPECT_FALSE(ParseOptions({}).options.testKeys);
   EXPECT_TRUE(ParseOptions({"--test-keys"}).options.testKeys);
+  // The monkey plays headless, with the test keys off unless asked for.
+  OptionsResult monkey = ParseOptions({"--monkey", "7200", "--seed", "3"});
+  ASSERT_TRUE(monkey.ok) << monkey.error;
+  EXPECT_EQ(monkey.options.monkeySeconds, 7200);
+  EXPECT_TRUE(monkey.options.headless);
+  EXPECT_FALSE(monkey.options.testKeys);
+  EXPECT_EQ(ParseOptions({"--monkey", "1666666"}).options.monkeySeconds, 1666666);
 }
 
 TEST(Options, RefusesBadOptionsWithAMessage) {
@@ -50,6 +57,11 @@ TEST(Options, RefusesBadOptionsWithAMessage) {
        "--screenshot draws in the window and cannot be used with --headless"},
       {{"--script", "a.scn", "--screenshot", "a.png"},
        "--screenshot draws in the window and cannot be used with --script"},
+      {{"--monkey"}, "--monkey needs a whole number of seconds from 1 to 1666666"},
+      {{"--monkey", "0"}, "--monkey needs a whole number of seconds from 1 to 1666666, not 0"},
+      {{"--monkey", "1666667"}, "not 1666667"},
+      {{"--monkey", "2.5"}, "not 2.5"},
+      {{"--monkey", "60", "--script", "a.scn"}, "--monkey plays by itself"},
   };
   for (const Case& c : cases) {
     OptionsResult r = ParseOptions(c.args);

@@ -1,4 +1,5 @@
-# Reliability: the crash test of the saved game (crash/) and the soak.
+# Reliability: the crash test of the saved game (crash/) and the soak (the monkey,
+# app/monkey).
 add_library(bt_crash_check STATIC ${CMAKE_CURRENT_LIST_DIR}/crash/SavePlan.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/crash/StoreFile.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/crash/WalTail.cpp)
@@ -21,3 +22,8 @@ gtest_discover_tests(bt_reliability_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOU
 add_test(NAME reliability.crash_saves
          COMMAND bt_crash_saves --game $<TARGET_FILE:blocktown> --kills 200 --seed 1)
 set_tests_properties(reliability.crash_saves PROPERTIES LABELS reliability TIMEOUT 900)
+
+# Ten minutes of game time of random play (the two-hour run: docs/RELIABILITY.md).
+add_test(NAME reliability.soak_10min
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/soak.sh $<TARGET_FILE:blocktown> 600 1)
+set_tests_properties(reliability.soak_10min PROPERTIES LABELS reliability TIMEOUT 1200)
