@@ -30,7 +30,11 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 std::string Usage() {
   return "usage: blocktown [options]\n"
          "  --headless            run without a window (tests, CI, servers)\n"
-         "  --script FILE         play a scenario script (headless), exit 0/1/2\n"
+         "  --script FILE         play a scenario script (headless unless --window),\n"
+         "                        exit 0/1/2\n"
+         "  --window              run in the window, exit 1 when none opens; with\n"
+         "                        --script the script plays there, drawn, with 1/60 s\n"
+         "                        frames, and its screenshot commands write PNGs\n"
          "  --data-dir DIR        where the saved game lives (default: XDG data home)\n"
          "  --seed N              seed of the random generator (default 1)\n"
          "  --screen WxH          screen size in pixels (default 1920x1080 headless,\n"
@@ -50,6 +54,12 @@ std::string Usage() {
          "  --test-keys           let the keyboard's test keys work in the window or for\n"
          "                        the monkey (they erase the store, add money...; always\n"
          "                        on in scripts and the headless demo)\n"
+         "  --autoplay            a bot plays the game from a fresh saved game, missions\n"
+         "                        1 to 10 (headless: exit 0 when done, 1 when stuck; in\n"
+         "                        the window: an attract mode)\n"
+         "  --missions N          with --autoplay: stop once mission N is completed\n"
+         "  --verbose             with --autoplay: also say each step the bot takes\n"
+         "  --record FILE         write everything the player did as a scenario script\n"
          "  --monkey SECONDS      play headless with random input for SECONDS of game\n"
          "                        time, checking poses, objects and memory (soak test)\n"
          "  --help                this text\n";
@@ -84,6 +94,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--window") {
+      o.window = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--stats") {
@@ -94,6 +106,18 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.validateOnly = true;
     } else if (a == "--test-keys") {
       o.testKeys = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--record") {
+      if (!value(o.record, "a file")) return fail(problem);
+    } else if (a == "--missions") {
+      const std::string what = "a mission number from 1 to 10";
+      long long n;
+      if (!value(v, what)) return fail(problem);
+      if (!ParseInt(v, n) || n < 1 || n > 10) return fail(a + " needs " + what + ", not " + v);
+      o.missions = static_cast<int>(n);
     } else if (a == "--script") {
       if (!value(o.script, "a file")) return fail(problem);
     } else if (a == "--data-dir") {
@@ -140,16 +164,22 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       return fail("unknown option " + a);
     }
   }
+  if (o.window && o.headless) return fail("--window and --headless cannot be used together");
   // A screenshot is drawn by the window: asked for headless it would silently not be made.
   if (!o.screenshot.empty() && o.headless)
     return fail("--screenshot draws in the window and cannot be used with --headless");
+  // A script says itself when to take its pictures.
   if (!o.screenshot.empty() && !o.script.empty())
     return fail(
-        "--screenshot draws in the window and cannot be used with --script (scripts run "
-        "headless)");
-  if (o.monkeySeconds > 0 && (!o.script.empty() || !o.screenshot.empty()))
-    return fail("--monkey plays by itself and cannot be used with --script or --screenshot");
-  if (!o.script.empty() || o.monkeySeconds > 0) o.headless = true;
+        "--screenshot cannot be used with --script: give the script a line "
+        "\"screenshot FILE\" and run it with --window");
+  if (o.autoplay && !o.script.empty())
+    return fail("--autoplay plays the game itself and cannot be used with --script");
+  if (o.monkeySeconds > 0 && (!o.script.empty() || !o.screenshot.empty() || o.autoplay || o.window))
+    return fail(
+        "--monkey plays by itself, headless, and cannot be used with --script, --screenshot, "
+        "--autoplay or --window");
+  if ((!o.script.empty() && !o.window) || o.monkeySeconds > 0) o.headless = true;
   return r;
 }
 

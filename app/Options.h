@@ -15,6 +15,9 @@ inline constexpr int kMaxMonkeySeconds = kMaxFrames / 60;
 // What the command line asked for.
 struct Options {
   bool headless = false;
+  // In the window and nowhere else: no headless fallback; with a script, the
+  // script plays in the window.
+  bool window = false;
   bool help = false;
   std::string script;
   std::string dataDir;
@@ -34,6 +37,12 @@ struct Options {
   // The keyboard's test keys in the window and for the monkey (always on in scripts
   // and the headless demo).
   bool testKeys = false;
+  // The bot plays the game (app/autoplay/), up to mission `missions`.
+  bool autoplay = false;
+  int missions = 10;
+  bool verbose = false;
+  // Where to write what the player did, as a scenario script; empty: nowhere.
+  std::string record;
   // Seconds of game time for the monkey to play headless (0: no monkey).
   int monkeySeconds = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/monkey/Monkey.h"
 #include "app/scenario/Scenario.h"
 #include "content/registry/Registry.h"
@@ -64,6 +65,20 @@ int RunMonkey(Runtime& rt, const Options& o) {
   return ok ? 0 : 1;
 }
 
+#ifdef BT_HAS_DESKTOP
+// A script in the window: its `screenshot` writes the frame on screen and, with
+// `drawFrames`, every frame it runs is drawn (the developer console's lines run
+// inside a drawn frame, so theirs are not).
+ScenarioWindow WindowHooks(Runtime& rt, bool drawFrames) {
+  ScenarioWindow w;
+  if (drawFrames) w.frame = [&rt] { return RunScriptFrame(rt); };
+  w.screenshot = [&rt](const std::string& path, std::string* error) {
+    return SaveFramePng(rt, path, error);
+  };
+  return w;
+}
+#endif
+
 int Main(const std::vector<std::string>& args) {
   OptionsResult parsed = ParseOptions(args);
   if (!parsed.ok) {
@@ -85,6 +100,14 @@ int Main(const std::vector<std::string>& args) {
   config.adsGameId = o.adsGameId;
   config.privacyPolicyUrl = o.privacyPolicyUrl;
   if (o.validateOnly) return ValidateScenes(config.contentDir);
+
+  autoplay::AutoplayOptions autoplay;
+  autoplay.seed = o.seed;
+  autoplay.screenWidth = o.screenWidth;
+  autoplay.screenHeight = o.screenHeight;
+  autoplay.lastMission = o.missions;
+  autoplay.verbose = o.verbose;
+  if (o.autoplay && o.headless) return autoplay::RunAutoplay(autoplay, o.record, std::cout);
 
   bool windowed = !o.headless;
 #ifdef BT_HAS_DESKTOP
@@ -114,6 +137,22 @@ int Main(const std::vector<std::string>& args) {
 
   if (!o.script.empty()) {
     ScenarioRunner runner(rt, std::cout);
+    if (o.window) {
+#ifdef BT_HAS_DESKTOP
+      desktop.scripted = true;
+      if (!InstallDesktopDevices(rt, desktop, &error)) {
+        std::fprintf(stderr, "blocktown: the script cannot play in the window: %s\n",
+                     error.c_str());
+        return 1;
+      }
+      runner.PlayIn(WindowHooks(rt, true));
+#else
+      std::fprintf(stderr,
+                   "blocktown: the script cannot play in the window: this build has "
+                   "no window\n");
+      return 1;
+#endif
+    }
     // --scene puts the script's start in that scene, as a first `load` would.
     if (o.scene.empty() || runner.StartIn(o.scene) == ScenarioRunner::Status::Ok)
       runner.RunFile(o.script);
@@ -133,6 +172,8 @@ int Main(const std::vector<std::string>& args) {
   // The window's developer console speaks the scenario scripts' language.
   std::stringstream consoleOut;
   ScenarioRunner console(rt, consoleOut);
+  // Typed lines run their frames at once, unseen; `screenshot` writes the game's frame.
+  console.PlayIn(WindowHooks(rt, false));
   int consoleLine = 0;
   desktop.console = [&](const std::string& line) {
     consoleOut.str("");
@@ -146,6 +187,10 @@ int Main(const std::vector<std::string>& args) {
                    error.c_str());
       return 1;
     }
+    if (o.window) {
+      std::fprintf(stderr, "blocktown: no window could be opened (%s)\n", error.c_str());
+      return 1;
+    }
     std::printf("No window could be opened (%s): running the headless demo instead.\n",
                 error.c_str());
     windowed = false;
@@ -153,6 +198,10 @@ int Main(const std::vector<std::string>& args) {
 #else
   if (windowed && !o.screenshot.empty()) {
     std::fprintf(stderr, "blocktown: no screenshot: this build has no window\n");
+    return 1;
+  }
+  if (o.window) {
+    std::fprintf(stderr, "blocktown: this build has no window\n");
     return 1;
   }
   if (windowed) std::printf("This build has no window: running the headless demo instead.\n");

@@ -11,6 +11,11 @@ packages=(
   xvfb xauth
 )
 
+# The fuzz build (scripts/fuzz.sh) adds clang and its libFuzzer runtime.
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang libclang-rt-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -223,11 +223,15 @@ def traffic_spawner():
 
 # --- traffic routes ------------------------------------------------------------
 
-def _side(fixed_axis, fixed, start, end, count):
+def _loop(corners, per_side):
+    """Waypoints round a rectangle of lanes: each corner, then per_side - 1 more
+    evenly along the side to the next corner."""
     pts = []
-    for i in range(count):
-        t = start + (end - start) * i / (count - 1)
-        pts.append((fixed, t) if fixed_axis == "u" else (t, fixed))
+    for k, (au, av) in enumerate(corners):
+        bu, bv = corners[(k + 1) % len(corners)]
+        for j in range(per_side):
+            t = j / per_side
+            pts.append((au + (bu - au) * t, av + (bv - av) * t))
     return pts
 
 
@@ -244,28 +248,22 @@ def routes():
     within its own corner of it, so a traffic car only ever meets the cars of
     its own route, ahead of it in its lane. The ring drives the outer lanes of
     the outer streets anticlockwise: its left turns are at the city's corners,
-    where no street goes on. The three block routes drive clockwise, turning
-    right only, in the inner lanes."""
+    where no street goes on. The block routes drive clockwise, turning right
+    only, in the inner lanes. Every route turns at the corner where its lanes
+    cross, so the cars keep off the pavement corners."""
     e = 57.5       # inner lanes of the outer streets
     o = 62.5       # outer lanes
     i = 20 + LANE  # lanes of the inner streets on the outer side
-    # 1: the ring of outer streets (south down the west street, east along the
-    #    south street, north up the east street, west along the north street),
-    #    turning in the corners themselves, clear of the block routes' turns.
-    r1 = (_side("u", -o, 45, -45, 7) + [(-o, -o)] + _side("v", -o, -45, 45, 7) + [(o, -o)]
-          + _side("u", o, -45, 45, 7) + [(o, o)] + _side("v", o, 45, -45, 7) + [(-o, o)])
-    r1 = _rotate_to(r1, 5, 26)   # number 26: down the west street, near the SW corner
-    # 2: round the W and SW blocks (east along v = 20, south down u = -20, west
-    #    along the south street, north up the west street).
-    r2 = (_side("v", 20 - LANE, -50, -30, 3) + _side("u", -i, 10, -50, 5)
-          + _side("v", -e, -30, -50, 3) + _side("u", -e, -50, 10, 5))
-    r2 = _rotate_to(r2, 14, 10)  # number 10: up the west street, behind the House
+    # 1: the ring (south down the west street, east along the south street,
+    #    north up the east street, west along the north street).
+    r1 = _rotate_to(_loop([(-o, o), (-o, -o), (o, -o), (o, o)], 8), 6, 26)   # 26: near the SW corner
+    # 2: round the W and SW blocks (north up the west street, east along v = 20,
+    #    south down u = -20, west along the south street).
+    r2 = _rotate_to(_loop([(-e, -e), (-e, 20 - LANE), (-i, 20 - LANE), (-i, -e)], 4), 3, 10)  # 10: behind the House
     # 3: round the NW block.
-    r3 = [(-e, 30), (-e, 50), (-50, e), (-30, e), (-i, 50), (-i, 30), (-30, i), (-50, i)]
-    r3 = _rotate_to(r3, 3, 1)    # number 1: east end of the north side
+    r3 = _rotate_to(_loop([(-e, i), (-e, e), (-i, e), (-i, i)], 2), 3, 1)    # 1: its north side
     # 4: round the SE block.
-    r4 = [(i, -50), (i, -30), (30, -i), (50, -i), (e, -30), (e, -50), (50, -e), (30, -e)]
-    r4 = _rotate_to(r4, 7, 2)    # number 2: west end of the south side, behind the garage
+    r4 = _rotate_to(_loop([(i, -e), (i, -i), (e, -i), (e, -e)], 2), 7, 2)    # 2: its south side, behind the garage
     return [("Waypoints1", r1, "SpawnPos1", 26), ("Waypoints2", r2, "SpawnPos2", 10),
             ("Waypoints3", r3, "SpawnPos3", 1), ("Waypoints4", r4, "SpawnPos4", 2)]
 
@@ -655,6 +653,8 @@ def start_screen():
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),
         hud.text_button("PrivacyPolicy", "Privacy Policy", (-130, -60), (220, 56), hud.BLUE, 22, anchor="bottom-right"),
+        # How to play, as the game's bindings have it (filled in when the scene opens).
+        hud.legend("ControlsText", "bottom", (0, -160)),
         O("LoadingScreen", active=False, comps=[widget(stretch=((0, 0), (1, 1)), size=(0, 0)),
                                                 C("Image", color=(0.05, 0.06, 0.1, 1), raycastTarget=True)],
           kids=[O("LoadingPicture", comps=[widget("center", (0, -90), (96, 96)), C("RawImage", texture="Loading")]),

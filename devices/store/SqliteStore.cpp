@@ -47,6 +47,27 @@ bool IsDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// What stands at a path that is not a regular file, for messages.
+std::string KindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a named pipe";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    default:
+      return "not a regular file";
+  }
+}
+
+bool Writable(const std::string& path) {
+  return access(path.c_str(), W_OK) == 0;
+}
+
 // The size of a file in bytes, -1 when there is none (or it cannot be read).
 std::intmax_t FileSize(const std::string& path) {
   std::error_code ec;
@@ -126,6 +147,8 @@ class SqliteStore final : public StoreBackend {
   Check Validate(std::string& whyNotOurs);
   bool OpenForUse();
   bool MoveAside(const std::string& why);
+  void MatchSideFilePermissions();
+  std::string DanglingLinkProblem() const;
   void Close();
   bool Fail(const std::string& what, sqlite3* db);
 
@@ -154,11 +177,18 @@ void SqliteStore::Close() {
 
 Check SqliteStore::Validate(std::string& whyNotOurs) {
   std::error_code ec;
+  // A link that leads nowhere is not moved aside: the progress may be where it points
+  // (on a disk not there now). SQLite makes the store there once the link's folder
+  // exists; until then saving fails and says why (DanglingLinkProblem).
   const fs::file_status status = fs::status(path_, ec);
   if (status.type() == fs::file_type::not_found) return Check::Ok;
+  // A folder, a pipe or a device in the store's place holds no progress of ours and is
+  // never opened (a pipe would block the game): it is moved aside whole, untouched.
   if (status.type() != fs::file_type::regular) {
-    error_ = path_ + " is not a file";
-    return Check::Failed;
+    const bool link = fs::symlink_status(path_, ec).type() == fs::file_type::symlink;
+    whyNotOurs =
+        link ? "it is a link to " + KindOf(status.type()) : "it is " + KindOf(status.type());
+    return Check::NotOurs;
   }
   // An empty file is a store that never got its first write (a first run stopped right
   // after creating it): used as it is. Not so with a -wal beside it: our store writes its
@@ -264,13 +294,39 @@ bool SqliteStore::MoveAside(const std::string& why) {
     // A -wal left behind would be replayed into the new empty store, so every part must move.
     fs::rename(from, target + suffix, ec);
     if (ec) {
-      error_ = "cannot move the unusable " + from + " aside: " + ec.message();
+      error_ = path_ + " is not usable (" + why + ") and cannot be moved aside: " + ec.message();
       return false;
     }
   }
   log_.Warning("The saved progress " + path_ + " is not usable (" + why + "); it was moved to " +
                target + " and the game starts without saved progress.");
   return true;
+}
+
+// SQLite gives the -wal and -shm files it makes the store's permissions, so a run on a
+// read-only store leaves them read-only too, and SQLite would then open the store
+// read-only even after it is made writable again. Once the store is writable, so are
+// they (their contents stay as they are: a -wal may hold the last saves).
+void SqliteStore::MatchSideFilePermissions() {
+  std::error_code ec;
+  const fs::path real = fs::canonical(path_, ec);
+  if (ec || !Writable(real.string())) return;
+  const fs::perms perms = fs::status(real, ec).permissions();
+  if (ec) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string side = real.string() + suffix;
+    if (fs::symlink_status(side, ec).type() != fs::file_type::regular || Writable(side)) continue;
+    fs::permissions(side, perms, ec);
+  }
+}
+
+// Why the store cannot be made when the path is a link to nothing; empty otherwise.
+std::string SqliteStore::DanglingLinkProblem() const {
+  std::error_code ec;
+  if (fs::symlink_status(path_, ec).type() != fs::file_type::symlink) return "";
+  if (fs::exists(path_, ec)) return "";
+  const fs::path target = fs::read_symlink(path_, ec);
+  return path_ + " is a link to " + target.string() + ", which does not exist";
 }
 
 bool SqliteStore::Open() {
@@ -284,8 +340,10 @@ bool SqliteStore::Open() {
   const Check check = Validate(why);
   if (check == Check::Failed) return false;
   if (check == Check::NotOurs && !MoveAside(why)) return false;
+  MatchSideFilePermissions();
   if (!OpenForUse()) {
     Close();
+    if (std::string dangling = DanglingLinkProblem(); !dangling.empty()) error_ = dangling;
     return false;
   }
   return true;
@@ -313,16 +371,29 @@ bool SqliteStore::Load(StoreValues& out) {
     out[reinterpret_cast<const char*>(key)] = value;
   }
   sqlite3_reset(stmt);
-  if (rc != SQLITE_DONE) return Fail("cannot read", db_.get());
+  if (rc != SQLITE_DONE) {
+    Fail("cannot read", db_.get());
+    Close();
+    return false;
+  }
   return true;
 }
 
+// A failed write closes the store, so the next attempt opens it afresh: what was wrong
+// (a read-only file, a folder in its place) may have been put right meanwhile.
 bool SqliteStore::Write(const StoreChanges& changes) {
-  if (!db_) {
-    error_ = path_ + " is not open";
+  if (!db_ && !Open()) return false;
+  auto failed = [&] {
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+      error_ = path_ + " is read-only";
+    } else {
+      Fail("cannot write", db_.get());
+    }
+    Exec(db_.get(), "ROLLBACK");
+    Close();
     return false;
-  }
-  if (Exec(db_.get(), "BEGIN IMMEDIATE") != SQLITE_OK) return Fail("cannot write", db_.get());
+  };
+  if (Exec(db_.get(), "BEGIN IMMEDIATE") != SQLITE_OK) return failed();
   bool ok = !changes.eraseAll || StepDone(eraseAll_.get());
   for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) {
     sqlite3_stmt* stmt = upsert_.get();
@@ -338,11 +409,7 @@ bool SqliteStore::Write(const StoreChanges& changes) {
     ok = StepDone(stmt);
   }
   if (ok) ok = Exec(db_.get(), "COMMIT") == SQLITE_OK;
-  if (!ok) {
-    Fail("cannot write", db_.get());
-    Exec(db_.get(), "ROLLBACK");
-    return false;
-  }
+  if (!ok) return failed();
   return true;
 }
 

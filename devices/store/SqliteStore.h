@@ -16,7 +16,12 @@ inline constexpr char kStoreFileName[] = "blocktown.db";
 // layout, or damaged by SQLite's full integrity check) is renamed to blocktown.db.bad-<n>
 // with its -wal and -shm files, never overwritten, and play starts with an empty store.
 // An empty file (a first run stopped before its first write) is an empty store, used in
-// place. A crash of the game loses at most
+// place. A folder, a pipe or a device in the store's place is moved aside the same way
+// (never opened); a link to nothing is left alone, since the progress may be where it
+// points, and saving fails, saying so, until the store can be made there. A store that
+// cannot be written (read-only, or a folder that cannot be moved aside) is opened afresh
+// at every later attempt, so putting it right is enough for the game to save again.
+// A crash of the game loses at most
 // the frame in flight; a power cut may also lose the last frames, never half a save.
 std::unique_ptr<StoreBackend> MakeSqliteStore(const std::string& dataDir, Log& log);
 

@@ -8,7 +8,7 @@
 namespace bt {
 
 namespace physics {
-struct BulletWorld;
+class BulletWorld;
 }
 
 // The physics world of one scene (scene.Extension<PhysicsWorld>()). Components
@@ -34,6 +34,8 @@ class PhysicsWorld : public SceneExtension {
     double Adapter() const { return sync + writeBack + pairs + dispatch; }
   };
   const StepTimes& LastStepTimes() const;
+  // The same, summed over every step since the world was made.
+  const StepTimes& TotalStepTimes() const;
   // Trigger and contact pairs being tracked.
   size_t TrackedPairs() const;
   // Levels of the broadphase's deepest tree (the moving and the static one):

@@ -68,12 +68,14 @@ void Prefs::Set(const std::string& key, const StoreValue& value) {
     it->second = value;
   }
   changed_.insert(key);
+  unreported_ = true;
 }
 
 void Prefs::DeleteAll() {
   values_.clear();
   changed_.clear();
   eraseAllPending_ = true;
+  unreported_ = true;
 }
 
 bool Prefs::HasKey(const std::string& key) const {
@@ -107,11 +109,16 @@ void Prefs::Sync() {
   if (HasPending()) {
     StoreChanges batch;
     batch.eraseAll = eraseAllPending_;
-    for (const std::string& key : changed_) batch.values.emplace(key, values_.at(key));
+    if (failing_) {
+      batch.values = values_;
+    } else {
+      for (const std::string& key : changed_) batch.values.emplace(key, values_.at(key));
+    }
     if (!backend_->Write(batch)) return SyncFailed();
     changed_.clear();
     eraseAllPending_ = false;
   }
+  unreported_ = false;
   if (failing_) {
     failing_ = false;
     log_.Info("Saving works again: progress made meanwhile is saved.");
@@ -120,10 +127,11 @@ void Prefs::Sync() {
 
 void Prefs::SyncFailed() {
   retryIn_ = kPrefsRetryFrames;
-  if (failing_) return;
   failing_ = true;
-  log_.Warning("Cannot save progress (" + backend_->LastError() +
-               "). The game goes on and keeps trying to save every few seconds.");
+  if (!unreported_) return;
+  unreported_ = false;
+  log_.Warning("Progress is not being saved (" + backend_->LastError() +
+               "). The game goes on and tries again every few seconds.");
 }
 
 }  // namespace bt

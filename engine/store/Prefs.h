@@ -22,8 +22,12 @@ inline constexpr int kPrefsRetryFrames = 180;
 // A key never written reads 0 / 0.0f.
 //
 // The store never fails for the game. When the backend cannot be read or written the
-// game plays on with the values in memory, the player is told once, and the backend is
-// tried again every kPrefsRetryFrames commits; nothing changed meanwhile is lost.
+// game plays on with the values in memory and the backend is tried again every
+// kPrefsRetryFrames commits; nothing changed meanwhile is lost. The player is told that
+// progress is not being saved at the first failure, and again at the first failure of
+// each later save (changes made since the last such message), never at every retry.
+// The first write that works again carries every value, so a store that was replaced
+// meanwhile (moved aside, made anew) holds all of the progress.
 class Prefs {
  public:
   // A null backend keeps everything in memory only.
@@ -56,6 +60,8 @@ class Prefs {
   bool eraseAllPending_ = false;
   bool loaded_ = false;
   bool failing_ = false;
+  // Changes (or the start) that no failure message has covered yet.
+  bool unreported_ = true;
   int retryIn_ = 0;
 };
 

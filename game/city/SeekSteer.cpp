@@ -105,8 +105,15 @@ void SeekSteer::OnTriggerEnter(Collider& other) {
     StopCar();
     InArea[kPlayerCar] = true;
   } else if (o.CompareTag("AICars")) {
-    StopCar();
-    InArea[kAICar] = true;
+    // Two cars that each stopped for the other would stand for good: a car
+    // does not stop for one that already waits for it, and drives on out of
+    // its way.
+    SeekSteer* theirs = o.GetComponentInParent<SeekSteer>();
+    if (!theirs || !theirs->WaitsFor(GetObject())) {
+      StopCar();
+      InArea[kAICar] = true;
+      if (theirs) carsInWay_.emplace_back(&theirs->GetObject());
+    }
     ExchangeSpeed(o);
   }
   damping = Speed <= 1 ? 1.0f : 2.0f;
@@ -133,6 +140,19 @@ void SeekSteer::OnTriggerLeave(Collider& other) {
     RequestRestart(1.0f);
     InArea[kAICar] = false;
   }
+  if (o.CompareTag("AICars")) {
+    const SeekSteer* theirs = o.GetComponentInParent<SeekSteer>();
+    std::erase_if(carsInWay_, [&](const Ref<Object>& c) {
+      return !c || (theirs && c.Get() == &theirs->GetObject());
+    });
+  }
+}
+
+bool SeekSteer::WaitsFor(const Object& car) const {
+  if (CanDrive) return false;
+  for (const Ref<Object>& c : carsInWay_)
+    if (c.Get() == &car) return true;
+  return false;
 }
 
 void SeekSteer::StopCar() {

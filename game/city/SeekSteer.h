@@ -50,6 +50,8 @@ class SeekSteer : public Component {
  private:
   // Stops the car where it is: wheels still, body at rest and heavily damped.
   void StopCar();
+  // Whether this car stands waiting for that traffic car.
+  bool WaitsFor(const Object& car) const;
   bool AnyInArea() const;
   // Asks the car's CarScript for a restart in 0.5 to `bound` seconds, unless
   // something is still in the way.
@@ -58,6 +60,9 @@ class SeekSteer : public Component {
   void ExchangeSpeed(const Object& other);
   CarScript* Script() const;
   RigidBody* Body() const;
+
+  // The traffic cars this car stopped for and that have not left its way yet.
+  std::vector<Ref<Object>> carsInWay_;
 };
 
 }  // namespace bt

@@ -95,7 +95,9 @@ TEST_F(PrefsTest, ChangesNotYetCommittedAreWrittenWhenPrefsGoesAway) {
   EXPECT_EQ(state->saved.at("TotalAds").intValue, 3);
 }
 
-TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsOnceAndCatchesUpOnRetry) {
+// Each save whose first attempt fails says so once; the retries of the same changes
+// stay quiet.
+TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsEachSaveOnceAndCatchesUpOnRetry) {
   state->saved["OwnHouse1"] = {StoreKind::Int, 1, 0.0f};
   auto prefs = Open();
   state->failWrite = true;
@@ -103,19 +105,22 @@ TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsOnceAndCatchesUpOnRetry) {
   prefs->SetInt("TotalCoins", 500);
   prefs->CommitFrame();
   EXPECT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Count("Cannot save progress"), 1);
+  EXPECT_EQ(log.Count("Progress is not being saved"), 1);
 
-  // A long outage: an erase-all and more writes on the in-memory values.
+  // A long outage: an erase-all and more writes on the in-memory values. The erase-all
+  // fails at the retry after it, the two writes at the retry after theirs: two more
+  // messages, then the retries without new changes say nothing.
   const int frames = 10 * kPrefsRetryFrames;
   for (int i = 0; i < frames; ++i) {
     if (i == 100) prefs->DeleteAll();
-    if (i == 200) prefs->SetInt("TotalCoins", 700);
-    if (i == 300) prefs->SetFloat("CameraSlider", 0.3f);
+    if (i == kPrefsRetryFrames + 20) prefs->SetInt("TotalCoins", 700);
+    if (i == kPrefsRetryFrames + 120) prefs->SetFloat("CameraSlider", 0.3f);
     prefs->CommitFrame();
   }
   EXPECT_EQ(prefs->GetInt("TotalCoins"), 700);
   EXPECT_FALSE(prefs->HasKey("OwnHouse1"));
-  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines().size(), 3u);
+  EXPECT_EQ(log.Count("Progress is not being saved"), 3);
   // Retried every few seconds, not every frame.
   EXPECT_GE(state->writeCalls, 5);
   EXPECT_LE(state->writeCalls, 1 + frames / kPrefsRetryFrames + 1);
@@ -129,11 +134,33 @@ TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsOnceAndCatchesUpOnRetry) {
   EXPECT_EQ(state->saved.at("CameraSlider").floatValue, 0.3f);
   EXPECT_EQ(log.Count("Saving works again"), 1);
 
-  // Back to normal: the next change goes out with the frame that made it.
+  // Back to normal: the next change goes out with the frame that made it, alone.
   prefs->SetInt("TotalCoins", 900);
   prefs->CommitFrame();
   EXPECT_EQ(state->saved.at("TotalCoins").intValue, 900);
-  EXPECT_EQ(log.Lines().size(), 2u);
+  ASSERT_EQ(state->writes.size(), 2u);
+  EXPECT_EQ(state->writes[1].values.size(), 1u);
+  EXPECT_EQ(log.Lines().size(), 4u);
+}
+
+// A store replaced during an outage (moved aside and made anew) gets every value with
+// the first write that works, not only the keys changed meanwhile.
+TEST_F(PrefsTest, FirstWriteAfterAnOutageCarriesEveryValue) {
+  state->saved["OwnHouse1"] = {StoreKind::Int, 1, 0.0f};
+  state->saved["TotalCoins"] = {StoreKind::Int, 500, 0.0f};
+  auto prefs = Open();
+  state->failWrite = true;
+  prefs->SetFloat("CameraSlider", 0.3f);
+  prefs->CommitFrame();
+  state->saved.clear();  // the file was moved aside: the store is empty now
+  state->failWrite = false;
+  Commit(*prefs, kPrefsRetryFrames);
+  ASSERT_EQ(state->writes.size(), 1u);
+  EXPECT_FALSE(state->writes[0].eraseAll);
+  EXPECT_EQ(state->saved.size(), 3u);
+  EXPECT_EQ(state->saved.at("OwnHouse1").intValue, 1);
+  EXPECT_EQ(state->saved.at("TotalCoins").intValue, 500);
+  EXPECT_EQ(state->saved.at("CameraSlider").floatValue, 0.3f);
 }
 
 TEST_F(PrefsTest, UnreadableStoreAtStartMergesItsValuesOnceReadable) {
@@ -144,10 +171,11 @@ TEST_F(PrefsTest, UnreadableStoreAtStartMergesItsValuesOnceReadable) {
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(prefs->GetInt("OwnCar2"), 0);
 
+  // The save made meanwhile fails at its first attempt and says so, once.
   prefs->SetInt("TotalCoins", 10000);
   Commit(*prefs, 3 * kPrefsRetryFrames);
   EXPECT_EQ(state->writeCalls, 0);
-  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines().size(), 2u);
 
   state->failLoad = false;
   Commit(*prefs, kPrefsRetryFrames);

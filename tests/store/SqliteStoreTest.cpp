@@ -262,8 +262,11 @@ TEST_F(SqliteStoreTest, UnwritableFolderKeepsValuesInMemoryAndRetries) {
   prefs->SetFloat("CameraSlider", 0.3f);
   prefs->CommitFrame();
   EXPECT_EQ(prefs->GetInt("TotalCoins"), 2500);
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find(blocker), std::string::npos) << log.Lines()[0];
+  // Said at the start and at the save's first failed attempt, not at every retry.
+  ASSERT_EQ(log.Lines().size(), 2u);
+  for (const std::string& line : log.Lines()) {
+    EXPECT_NE(line.find(blocker), std::string::npos) << line;
+  }
 
   fs::remove(blocker);
   for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();

@@ -362,6 +362,42 @@ TEST_F(SeekSteerTest, ALeaveAsksForARestartOnlyWhenNothingWasInTheWay) {
   EXPECT_TRUE(d.CanDrive);
 }
 
+// Two cars that each stopped for the other would stand for good: the second
+// does not stop for one already waiting for it, and drives on out of its way.
+TEST_F(SeekSteerTest, ACarDoesNotStopForOneThatWaitsForIt) {
+  Object& route = MakeRoute("Route", {{0, 0, 100}});
+  Object& first = MakeCar({0, 0, 0}, 0, &route);
+  Object& second = MakeCar({50, 0, 0}, 0, &route);
+  Frames(1);
+  Collider& firstBody = *first.FindChild("CarCollider")->GetComponent<BoxCollider>();
+  Collider& secondBody = *second.FindChild("CarCollider")->GetComponent<BoxCollider>();
+  Driver(first).OnTriggerEnter(secondBody);
+  ASSERT_FALSE(Driver(first).CanDrive);
+  Driver(second).OnTriggerEnter(firstBody);
+  EXPECT_TRUE(Driver(second).CanDrive) << "it drives on";
+  EXPECT_FALSE(Driver(second).InArea[SeekSteer::kAICar]);
+
+  // Once the second is out of its way, the first may stop the second again later.
+  Driver(first).OnTriggerLeave(secondBody);
+  Driver(second).OnTriggerEnter(firstBody);
+  EXPECT_FALSE(Driver(second).CanDrive);
+}
+
+// Head on in two lanes 2.5 m apart, each car's area reaches the other's body:
+// one waits, the other passes, then the first sets off again.
+TEST_F(SeekSteerTest, TwoCarsMeetingHeadOnPassEachOther) {
+  Object& north = MakeRoute("North", {{0, 0, 200}});
+  Object& south = MakeRoute("South", {{2.5f, 0, -200}});
+  Object& a = MakeCar({0, 0, 0}, 0, &north);
+  Object& b = MakeCar({2.5f, 0, 40}, 180, &south);
+  Driver(a).damping = Driver(b).damping = 1;
+  Seconds(40);
+  EXPECT_GT(a.Position().z, 45) << "past the other";
+  EXPECT_LT(b.Position().z, -5) << "past the other";
+  EXPECT_TRUE(Driver(a).CanDrive);
+  EXPECT_TRUE(Driver(b).CanDrive);
+}
+
 TEST_F(SeekSteerTest, ACarWithoutARouteSaysSoAndStaysParked) {
   Object& car = MakeCar({0, 0, 0}, 0, nullptr);
   Frames(3);

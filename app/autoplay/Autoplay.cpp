@@ -1,0 +1,81 @@
+#include "app/autoplay/Autoplay.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/GameSetup.h"
+#include "app/autoplay/Bot.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/MemoryStore.h"
+
+namespace bt::autoplay {
+
+Autoplay::Autoplay(Runtime& rt, std::ostream& out, const AutoplayOptions& options)
+    : rt_(rt),
+      out_(out),
+      options_(options),
+      bot_(std::make_unique<Bot>(rt, out, GamePlan(), options.lastMission)) {
+  bot_->SetVerbose(options.verbose);
+}
+
+Autoplay::~Autoplay() = default;
+
+Autoplay::Status Autoplay::BeforeFrame() {
+  switch (bot_->BeforeFrame()) {
+    case Bot::Status::Playing:
+      return Status::Playing;
+    case Bot::Status::Finished:
+      return Status::Finished;
+    case Bot::Status::Stuck:
+      return Status::Stuck;
+  }
+  return Status::Stuck;
+}
+
+void Autoplay::Report(Status status, double wallSeconds) {
+  char times[160];
+  std::snprintf(times, sizeof times, "game time %.1f s (%ld frames), wall time %.1f s",
+                rt_.time.time, rt_.time.frameCount, wallSeconds);
+  if (status == Status::Finished) {
+    std::string done = options_.lastMission >= 10
+                           ? "all ten missions completed"
+                           : "missions 1 to " + std::to_string(options_.lastMission) + " completed";
+    out_ << "autoplay: " << done << "; " << times << "; money " << bot_->Money() << "\n";
+  } else {
+    out_ << "autoplay: " << bot_->Reason() << "\n";
+    out_ << "autoplay: gave up; " << times << "; money " << bot_->Money() << "\n";
+  }
+}
+
+int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, std::ostream& out) {
+  (void)recordPath;
+  auto start = std::chrono::steady_clock::now();
+  Runtime rt;
+  GameConfig config;
+  config.seed = options.seed;
+  config.screenWidth = options.screenWidth;
+  config.screenHeight = options.screenHeight;
+  std::string error;
+  // A fresh saved game that lives only as long as the run: the player's own is
+  // neither read nor written.
+  auto store = std::make_unique<MemoryStore>(std::make_shared<MemoryStore::State>());
+  if (!SetUpGame(rt, config, std::move(store), &error)) {
+    out << "blocktown: " << error << "\n";
+    return 2;
+  }
+  out << "autoplay: seed " << options.seed << ", a fresh saved game, screen " << options.screenWidth
+      << "x" << options.screenHeight << "\n";
+  if (!rt.LoadSceneNow("StartScreen")) return 2;
+  Autoplay autoplay(rt, out, options);
+  // The frame a scene's load runs, as a script's `load` does.
+  rt.Frame(Runtime::kHeadlessFrame);
+  Autoplay::Status status;
+  while ((status = autoplay.BeforeFrame()) == Autoplay::Status::Playing) {
+    rt.Frame(Runtime::kHeadlessFrame);
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  autoplay.Report(status, wall);
+  return status == Autoplay::Status::Finished ? 0 : 1;
+}
+
+}  // namespace bt::autoplay

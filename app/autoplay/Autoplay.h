@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace bt {
+class Runtime;
+}  // namespace bt
+
+namespace bt::autoplay {
+
+class Bot;
+
+struct AutoplayOptions {
+  uint64_t seed = 1;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  // Stop once this mission is completed (10: the whole game).
+  int lastMission = 10;
+  // Also say every step the bot takes and the way it walks.
+  bool verbose = false;
+};
+
+// The bot playing the game in a running runtime, frame by frame: the headless
+// run below, or the window's attract mode.
+class Autoplay {
+ public:
+  enum class Status { Playing, Finished, Stuck };
+
+  Autoplay(Runtime& rt, std::ostream& out, const AutoplayOptions& options);
+  ~Autoplay();
+
+  // Looks at the screen and moves the fingers for the next frame.
+  Status BeforeFrame();
+  // The closing line: what was completed, game and wall time, the money.
+  void Report(Status status, double wallSeconds);
+
+ private:
+  Runtime& rt_;
+  std::ostream& out_;
+  AutoplayOptions options_;
+  std::unique_ptr<Bot> bot_;
+};
+
+// Headless, from a fresh saved game kept in memory: loads the start screen and
+// plays until the last mission asked for is completed. Exit status 0 when it
+// was, 1 when the bot got stuck (it says where), 2 when the game cannot start.
+// With `recordPath`, everything the fingers did is written there as a scenario
+// script (app/scenario/InputRecorder.h).
+int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, std::ostream& out);
+
+}  // namespace bt::autoplay
