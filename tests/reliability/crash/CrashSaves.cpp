@@ -256,8 +256,15 @@ bool CrashTest::RunOnce(int run) {
   std::string error;
   if (!game.Start({o_.game, "--headless", "--scene", "FreeRoam", "--script", script_, "--data-dir",
                    dataDir_, "--seed", std::to_string(o_.seed + run)},
-                  inCommit, error))
-    return Fail(error);
+                  inCommit, error)) {
+    if (!game.TracingRefused()) return Fail(error);
+    std::printf(
+        "crash test: the game cannot be traced here (%s); every kill comes at a "
+        "random moment\n",
+        error.c_str());
+    traceable_ = false;
+    return RunOnce(run);
+  }
   started_ = game.StartedAt();
   // The save whose confirmation ends a measuring run.
   const size_t measuredEnd = 3 * kMeasuredSaves - 2;

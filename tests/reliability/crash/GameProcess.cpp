@@ -20,6 +20,9 @@ namespace bt::crash {
 
 namespace {
 
+// The exit status of a child that may not be traced.
+constexpr int kCannotTrace = 126;
+
 #if defined(__x86_64__)
 constexpr bool kCanTrace = true;
 // The system calls that change a file's bytes or make them durable.
@@ -74,7 +77,7 @@ bool GameProcess::Start(const std::vector<std::string>& argv, bool traced, std::
     if (traced) {
       if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
         std::fprintf(stderr, "cannot trace the game: %s\n", std::strerror(errno));
-        _exit(126);
+        _exit(kCannotTrace);
       }
       // A traced game is always killed; the leak check at its end could not run
       // under a tracer anyway.
@@ -92,13 +95,18 @@ bool GameProcess::Start(const std::vector<std::string>& argv, bool traced, std::
   if (waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status)) {
     ended_ = true;
     status_ = status;
+    tracingRefused_ = WIFEXITED(status) && WEXITSTATUS(status) == kCannotTrace;
     Fill(100);
+    while (!buffer_.empty() && (buffer_.back() == '\n' || buffer_.back() == '\r'))
+      buffer_.pop_back();
     error = "the game did not start under the tracer: " + buffer_;
     return false;
   }
   const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE;
   if (ptrace(PTRACE_SETOPTIONS, pid_, nullptr, reinterpret_cast<void*>(options)) != 0) {
     error = std::string("cannot trace the game: ") + std::strerror(errno);
+    tracingRefused_ = true;
+    Kill();
     return false;
   }
   return true;

@@ -37,6 +37,8 @@ class GameProcess {
   // Tracing is supported on x86-64 Linux only.
   static bool CanTrace();
   bool Start(const std::vector<std::string>& argv, bool traced, std::string& error);
+  // The traced start failed because this process may not trace (a container's rules).
+  bool TracingRefused() const { return tracingRefused_; }
   Clock::time_point StartedAt() const { return startedAt_; }
 
   // --- Untraced ---
@@ -74,6 +76,7 @@ class GameProcess {
   pid_t pid_ = -1;
   int terminal_ = -1;
   bool traced_ = false;
+  bool tracingRefused_ = false;
   bool outputEnded_ = false;
   bool ended_ = false;
   int status_ = 0;
