@@ -5,6 +5,8 @@
 // the right of a street's centre line, and the streets run at u and v = -60,
 // -20, 20 and 60.
 
+#include <cmath>
+
 #include "app/autoplay/Bot.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -41,17 +43,26 @@ Target Door(const std::string& car, CityPoint near) {
           }};
 }
 
-// Walks to the driver's door until the enter button shows, and gets in.
+// Standing within a few metres of a place.
+Sign Near(Target place, float radius) {
+  return {"the player is near " + place.what, [=](const Eyes& e) {
+            std::optional<Vec3> p = place.where(e);
+            Vec3 at = e.PlayerPosition();
+            return p && std::hypot(p->x - at.x, p->z - at.z) < radius;
+          }};
+}
+
+// Walks to the driver's door until the enter button shows there (walking past
+// other cars shows it too), and gets in.
 void GetIn(StepList& s, Target door) {
-  s.push_back(Walk(std::move(door), 0.4f, ButtonShown(kEnterExit)));
+  Sign there = AllOf(ButtonShown(kEnterExit), Near(door, 2.5f));
+  s.push_back(Walk(std::move(door), 0.4f, there));
   s.push_back(Tap(kEnterExit));
   s.push_back(WaitFor(Not(OnFoot()), 2));
 }
 
 void GetIn(StepList& s, const std::string& car) {
-  s.push_back(Walk(Place(car + "/CarExitPosition"), 0.4f, ButtonShown(kEnterExit)));
-  s.push_back(Tap(kEnterExit));
-  s.push_back(WaitFor(Not(OnFoot()), 2));
+  GetIn(s, Place(car + "/CarExitPosition"));
 }
 
 void GetOut(StepList& s) {
@@ -149,7 +160,7 @@ Mission Mission5() {
                            {88, -20},
                            {104, -20},
                            {134, -20}},
-                          Says("Mission Completed! +$5000"), {14, false, 3}));
+                          Says("Mission Completed! +$5000"), {18, false, 3}));
   GetOut(m.steps);
   return m;
 }

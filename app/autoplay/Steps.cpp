@@ -37,6 +37,11 @@ Sign Not(Sign sign) {
   return {"not: " + sign.what, [holds = sign.holds](const Eyes& e) { return !holds(e); }};
 }
 
+Sign AllOf(Sign a, Sign b) {
+  return {a.what + " and " + b.what,
+          [x = a.holds, y = b.holds](const Eyes& e) { return x(e) && y(e); }};
+}
+
 Sign AnyOf(Sign a, Sign b) {
   return {a.what + " or " + b.what,
           [x = a.holds, y = b.holds](const Eyes& e) { return x(e) || y(e); }};

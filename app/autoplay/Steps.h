@@ -55,6 +55,7 @@ Sign OnFoot();
 Sign InScene(const std::string& scene);
 Sign Not(Sign sign);
 Sign AnyOf(Sign a, Sign b);
+Sign AllOf(Sign a, Sign b);
 
 // --- Targets ---
 Target Place(const std::string& path);

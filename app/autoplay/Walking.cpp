@@ -12,6 +12,7 @@ namespace bt::autoplay {
 namespace {
 
 constexpr const char* kMoveStick = "MoveStick";
+constexpr const char* kJump = "PlayerControls/JumpButton";
 
 Vec3 Flat(Vec3 v) {
   return {v.x, 0, v.z};
@@ -55,6 +56,8 @@ class WalkStep : public Step {
     if (start_ < 0) {
       start_ = now;
       bestTime_ = now;
+      movedTime_ = now;
+      anchor_ = at;
     }
 
     float left = FlatDistance(at, *goal);
@@ -82,20 +85,31 @@ class WalkStep : public Step {
     // (a pedestrian, a car, a corner the map did not know).
     float togo = FlatDistance(at, way_[leg_]);
     for (size_t k = leg_ + 1; k < way_.size(); ++k) togo += FlatDistance(way_[k - 1], way_[k]);
+    if (FlatDistance(at, anchor_) > 1) {
+      anchor_ = at;
+      movedTime_ = now;
+    }
+    if (jumping_) {
+      hands.Lift(Hands::kTap);
+      jumping_ = false;
+    }
+    if (now - movedTime_ > 25) {
+      hands.Lift(Hands::kStick);
+      return Progress::Failed("no way forward at " + Where(at) + " to " + target_.what);
+    }
     if (togo < best_ - 0.3f) {
       best_ = togo;
       bestTime_ = now;
-    } else if (now - bestTime_ > 30) {
-      hands.Lift(Hands::kStick);
-      return Progress::Failed("no way forward at " + Where(at) + " to " + target_.what);
     } else if (now - bestTime_ > 1.5 && now - lastDodge_ > 1.5) {
-      // Go round whatever stands near, and step aside for a moment.
+      // Go round whatever stands near, and step aside for a moment; held fast
+      // (wedged against a car, on a ledge), jump as well.
       lastDodge_ = now;
       map_.Unblock();
       BlockMovers(eyes, at);
       Replan(bot, *player, at, *goal, false);
       dodgeUntil_ = now + 0.6;
       dodgeSide_ = -dodgeSide_;
+      if (now - movedTime_ > 2.5) jumping_ = hands.Press(Hands::kTap, kJump);
     }
 
     while (leg_ + 1 < way_.size() && FlatDistance(at, way_[leg_]) < 0.6f) ++leg_;
@@ -115,7 +129,10 @@ class WalkStep : public Step {
   bool Replan(Bot& bot, const Object& player, Vec3 at, Vec3 goal, bool rebuild) {
     if (rebuild) {
       floorY_ = at.y;
-      map_.Build(*bot.See().CurrentScene(), at, goal, at.y, &player);
+      // At street level the floor is the ground, whatever bump or dip the
+      // walker stands in (a pavement is then a step up, not a wall).
+      float floor = std::fabs(at.y) < 1 ? 0 : at.y;
+      map_.Build(*bot.See().CurrentScene(), at, goal, floor, &player);
     }
     plannedGoal_ = goal;
     leg_ = 0;
@@ -163,6 +180,9 @@ class WalkStep : public Step {
   double dodgeUntil_ = -1;
   float dodgeSide_ = 1;
   double arrived_ = -1;
+  Vec3 anchor_;
+  double movedTime_ = 0;
+  bool jumping_ = false;
 };
 
 }  // namespace

@@ -147,6 +147,12 @@ PadInput PadInputOf(Uint8 button) {
   }
 }
 
+// SDL has no name for some pads.
+std::string ControllerName(SDL_GameController* c) {
+  const char* name = SDL_GameControllerName(c);
+  return name ? name : "(no name)";
+}
+
 bool PadAxisOf(Uint8 axis, PadAxis* out) {
   switch (axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
@@ -460,15 +466,14 @@ void DesktopDevices::HandleEvent(const SDL_Event& e) {
       // layout; those present at start arrive here too.
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
         controllers_.push_back(c);
-        rt_.log.Info(std::string("game controller: ") + SDL_GameControllerName(c));
+        rt_.log.Info(std::string("game controller: ") + ControllerName(c));
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       for (size_t i = 0; i < controllers_.size(); ++i) {
         SDL_Joystick* j = SDL_GameControllerGetJoystick(controllers_[i]);
         if (SDL_JoystickInstanceID(j) == e.cdevice.which) {
-          rt_.log.Info(std::string("game controller removed: ") +
-                       SDL_GameControllerName(controllers_[i]));
+          rt_.log.Info(std::string("game controller removed: ") + ControllerName(controllers_[i]));
           SDL_GameControllerClose(controllers_[i]);
           controllers_.erase(controllers_.begin() + static_cast<long>(i));
           // What it held is let go: an unplugged stick must not walk on.

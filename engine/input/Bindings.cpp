@@ -131,11 +131,6 @@ std::string_view PadInputLabel(PadInput input) {
   return "none";
 }
 
-bool PadInputIsAnalog(PadInput input) {
-  return input == PadInput::LeftTrigger || input == PadInput::RightTrigger ||
-         (input >= PadInput::LeftStickUp && input <= PadInput::RightStickRight);
-}
-
 PadStick PadStickFromName(std::string_view name) {
   for (const StickName& s : kStickNames) {
     if (SameNoCase(s.name, name)) return s.stick;

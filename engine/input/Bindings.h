@@ -30,8 +30,6 @@ PadInput PadInputFromName(std::string_view name);
 std::string_view PadInputName(PadInput input);
 // How a player knows it: "A", "Start", "LB", "RT", "d-pad up", "LS up".
 std::string_view PadInputLabel(PadInput input);
-// A trigger or a stick direction: held while pushed past half way.
-bool PadInputIsAnalog(PadInput input);
 
 // What walks or looks on a controller: a stick or the d-pad.
 enum class PadStick { None, Left, Right, Dpad };

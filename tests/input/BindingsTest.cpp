@@ -24,9 +24,6 @@ TEST(PadNames, EveryInputHasANameThatReadsBackInAnyCase) {
   EXPECT_EQ(PadInputFromName("leftstick.up"), PadInput::LeftStickUp);
   EXPECT_EQ(PadInputFromName("trigger"), PadInput::None);
   EXPECT_EQ(PadInputFromName(""), PadInput::None);
-  EXPECT_TRUE(PadInputIsAnalog(PadInput::RightTrigger));
-  EXPECT_TRUE(PadInputIsAnalog(PadInput::RightStickLeft));
-  EXPECT_FALSE(PadInputIsAnalog(PadInput::RightStick)) << "the stick's click is a button";
   EXPECT_EQ(PadStickFromName("DPad"), PadStick::Dpad);
   EXPECT_EQ(PadStickFromName("leftstick.up"), PadStick::None);
 }

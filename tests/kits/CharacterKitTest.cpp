@@ -105,6 +105,20 @@ TEST_F(CharacterKitTest, WalksUpARampAndStaysOnIt) {
   EXPECT_LT(Angle(player->Up(), Vec3::Up()), 1) << "upright all the way";
 }
 
+TEST_F(CharacterKitTest, WalksOffALedgeItsFeetHangOver) {
+  // Feet just past the edge of a 2 m block: the middle of the feet finds no
+  // ground, the rest of them stands on the edge. Walking on takes it down.
+  Box("Ledge", {0, 1, 5}, {4, 2, 10});
+  player->SetPosition({0, 2, -0.03f});
+  Seconds(0.5f);
+  ASSERT_GT(player->Position().y, 1.9f) << "it stands on the edge";
+  In().SetAxisOverride("Vertical", -1);
+  Seconds(2);
+  EXPECT_LT(player->Position().y, 0.1f);
+  EXPECT_LT(player->Position().z, -3);
+  EXPECT_TRUE(motor->IsGrounded());
+}
+
 TEST_F(CharacterKitTest, CrouchesLowerAndSlower) {
   In().PushKey(Key::C, true);
   In().SetAxisOverride("Vertical", 1);

@@ -17,6 +17,8 @@ constexpr float kRayStart = 0.1f;
 // While rising from a jump the ray is kept short, so the ground it left does
 // not catch it again.
 constexpr float kRisingCheck = 0.01f;
+// Where the rim of the feet is looked under, as a share of the capsule's radius.
+constexpr float kFootRim = 0.8f;
 
 Vec3 OnPlane(Vec3 v, Vec3 normal) {
   return v - normal * Dot(v, normal);
@@ -41,8 +43,23 @@ void ThirdPersonCharacter::Bind() {
 void ThirdPersonCharacter::CheckGround() {
   Object& o = GetObject();
   RaycastHit hit;
-  grounded_ = Physics::Raycast(GetScene(), o.Position() + Vec3::Up() * kRayStart, -Vec3::Up(),
-                               kRayStart + checkDistance_, hit, Layers::kAll, false, body_.Get());
+  auto ray = [&](Vec3 offset) {
+    return Physics::Raycast(GetScene(), o.Position() + offset + Vec3::Up() * kRayStart, -Vec3::Up(),
+                            kRayStart + checkDistance_, hit, Layers::kAll, false, body_.Get());
+  };
+  grounded_ = ray({});
+  if (!grounded_) {
+    // Feet hanging over an edge still stand on it: without this the character
+    // rests on the edge, finds no ground under its middle and can never walk
+    // off (nor jump).
+    float r = capsule_ ? capsule_->radius * kFootRim : 0;
+    for (Vec3 offset : {Vec3{r, 0, 0}, Vec3{-r, 0, 0}, Vec3{0, 0, r}, Vec3{0, 0, -r}}) {
+      if (r > 0 && ray(offset)) {
+        grounded_ = true;
+        break;
+      }
+    }
+  }
   groundNormal_ = grounded_ ? hit.normal : Vec3::Up();
 }
 
