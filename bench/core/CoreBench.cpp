@@ -1,6 +1,7 @@
 // Frame dispatch and lookups of the engine core, each against a baseline measured
 // in the same run: a plain loop of virtual calls, and a linear scan of the scene.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -264,6 +265,8 @@ BENCHMARK(BM_WorldPoseReadsComposed);
 // for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal: the table often goes to a file.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
