@@ -51,14 +51,17 @@ std::string Usage() {
          "                        ads_game_id in blocktown.conf in the data directory)\n"
          "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
          "                        privacy_policy_url in blocktown.conf)\n"
-         "  --test-keys           let the keyboard's test keys work in the window (they\n"
-         "                        erase the store, add money...; always on headless)\n"
+         "  --test-keys           let the keyboard's test keys work in the window or for\n"
+         "                        the monkey (they erase the store, add money...; always\n"
+         "                        on in scripts and the headless demo)\n"
          "  --autoplay            a bot plays the game from a fresh saved game, missions\n"
          "                        1 to 10 (headless: exit 0 when done, 1 when stuck; in\n"
          "                        the window: an attract mode)\n"
          "  --missions N          with --autoplay: stop once mission N is completed\n"
          "  --verbose             with --autoplay: also say each step the bot takes\n"
          "  --record FILE         write everything the player did as a scenario script\n"
+         "  --monkey SECONDS      play headless with random input for SECONDS of game\n"
+         "                        time, checking poses, objects and memory (soak test)\n"
          "  --help                this text\n";
 }
 
@@ -143,6 +146,14 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!ParseInt(v, n) || n < 1 || n > kMaxFrames)
         return fail(a + " needs " + what + ", not " + v);
       o.frames = static_cast<int>(n);
+    } else if (a == "--monkey") {
+      const std::string what =
+          "a whole number of seconds from 1 to " + std::to_string(kMaxMonkeySeconds);
+      long long n;
+      if (!value(v, what)) return fail(problem);
+      if (!ParseInt(v, n) || n < 1 || n > kMaxMonkeySeconds)
+        return fail(a + " needs " + what + ", not " + v);
+      o.monkeySeconds = static_cast<int>(n);
     } else if (a == "--screen") {
       const std::string what = "WIDTHxHEIGHT, e.g. 1280x720";
       if (!value(v, what)) return fail(problem);
@@ -164,7 +175,11 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
         "\"screenshot FILE\" and run it with --window");
   if (o.autoplay && !o.script.empty())
     return fail("--autoplay plays the game itself and cannot be used with --script");
-  if (!o.script.empty() && !o.window) o.headless = true;
+  if (o.monkeySeconds > 0 && (!o.script.empty() || !o.screenshot.empty() || o.autoplay || o.window))
+    return fail(
+        "--monkey plays by itself, headless, and cannot be used with --script, --screenshot, "
+        "--autoplay or --window");
+  if ((!o.script.empty() && !o.window) || o.monkeySeconds > 0) o.headless = true;
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/monkey/Monkey.h"
 #include "app/scenario/Scenario.h"
 #include "content/registry/Registry.h"
 #include "engine/core/Runtime.h"
@@ -45,6 +46,23 @@ int RunHeadlessDemo(Runtime& rt, const Options& o) {
               frames, rt.time.time, scene ? scene->Name().c_str() : "",
               scene ? scene->ObjectCount() : 0);
   return 0;
+}
+
+// The soak test: random play headless, with the test keys off as in a player's
+// window (one of them erases the saved game) unless --test-keys asks for them.
+int RunMonkey(Runtime& rt, const Options& o) {
+  rt.Service<AppConfig>().testKeys = o.testKeys;
+  const std::string start = o.scene.empty() ? SceneNames(nullptr)[0] : o.scene;
+  if (!rt.LoadSceneNow(start)) return 2;
+  Monkey::Settings settings;
+  settings.seconds = o.monkeySeconds;
+  settings.seed = o.seed;
+  settings.home = SceneNames(nullptr)[1];  // the city
+  Monkey monkey(rt, settings, std::cout);
+  const bool ok = monkey.Run();
+  monkey.PrintFigures();
+  std::cout << (ok ? "monkey: ok\n" : "monkey: FAILED\n");
+  return ok ? 0 : 1;
 }
 
 #ifdef BT_HAS_DESKTOP
@@ -141,6 +159,7 @@ int Main(const std::vector<std::string>& args) {
     std::cout << runner.Passes() << " passed, " << runner.Failures() << " failed\n";
     return runner.ExitCode();
   }
+  if (o.monkeySeconds > 0) return RunMonkey(rt, o);
   if (o.headless && o.scene.empty()) {
     // Without a script or a scene the headless game plays its demo and says what happens.
     std::printf("headless demo (%s):\n", (config.contentDir + "/demo.scn").c_str());

@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <new>
@@ -174,6 +174,9 @@ void Steer(City& city) {
 struct FrameFigures {
   double median = 0, p99 = 0, worst = 0;
   double adapterShare = 0;
+  // Bullet's broadphase following what game code moved, which the sync asks
+  // for: Bullet's work, counted with Bullet's step above.
+  double movesShare = 0;
   double allocationsPerFrame = 0;
   // Frames in which no object was made or removed, nor in the frame before
   // (a traffic car spawned is a copy of a template, which allocates, and its
@@ -181,6 +184,9 @@ struct FrameFigures {
   long steadyFrames = 0;
   long steadyAllocations = 0;
   double allocationsPerSteadyFrame = 0;
+  // Microseconds per physics step: the adapter's parts (the dispatch includes
+  // the game's handlers of the reports) and Bullet's.
+  double settingsAndPoses = 0, writeBack = 0, pairs = 0, dispatch = 0, simulate = 0, movesUs = 0;
 };
 
 std::map<std::string, FrameFigures> gFigures;
@@ -190,6 +196,7 @@ void MeasureFrames(benchmark::State& state, City& city, bool driving, const std:
   std::vector<double> frames;
   frames.reserve(4096);
   const PhysicsWorld::StepTimes before = city.world->TotalStepTimes();
+  const long stepsBefore = city.world->Steps();
   long allocations = 0, steadyFrames = 0, steadyAllocations = 0;
   bool changedBefore = true;
   for (auto _ : state) {
@@ -212,13 +219,22 @@ void MeasureFrames(benchmark::State& state, City& city, bool driving, const std:
   }
   const PhysicsWorld::StepTimes& after = city.world->TotalStepTimes();
   double adapter = after.Adapter() - before.Adapter();
-  double bullet = after.simulate - before.simulate;
+  double bullet = after.Bullet() - before.Bullet();
+  double moves = after.moves - before.moves;
+  double steps = double(city.world->Steps() - stepsBefore);
   std::sort(frames.begin(), frames.end());
   FrameFigures f;
   f.median = frames[frames.size() / 2];
   f.p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   f.worst = frames.back();
   f.adapterShare = bullet > 0 ? adapter / bullet : 0;
+  f.movesShare = bullet > 0 ? moves / bullet : 0;
+  f.settingsAndPoses = ((after.sync - before.sync) - moves) / steps * 1e6;
+  f.writeBack = (after.writeBack - before.writeBack) / steps * 1e6;
+  f.pairs = (after.pairs - before.pairs) / steps * 1e6;
+  f.dispatch = (after.dispatch - before.dispatch) / steps * 1e6;
+  f.simulate = (after.simulate - before.simulate) / steps * 1e6;
+  f.movesUs = moves / steps * 1e6;
   f.allocationsPerFrame = double(allocations) / double(frames.size());
   f.steadyFrames = steadyFrames;
   f.steadyAllocations = steadyAllocations;
@@ -282,11 +298,19 @@ void PrintSummary() {
     const FrameFigures& f = it->second;
     std::printf(
         "  %-8s frame median %7.1f us (%5.0fx real time), p99 %7.1f us, worst %7.1f us; "
-        "adapter/Bullet %5.1f%% (target <= 25%%)\n"
+        "adapter/Bullet %5.1f%% (target <= 25%%; %.1f%% if Bullet's broadphase following game-code "
+        "moves counted as the adapter's)\n"
         "           %.2f allocations a frame; %ld in all the %ld frames without an object made "
         "or removed in them or the frame before (target 0)\n",
         name, f.median * 1e6, (1.0 / 60) / f.median, f.p99 * 1e6, f.worst * 1e6,
-        100 * f.adapterShare, f.allocationsPerFrame, f.steadyAllocations, f.steadyFrames);
+        100 * f.adapterShare, 100 * (f.adapterShare + f.movesShare) / (1 - f.movesShare),
+        f.allocationsPerFrame, f.steadyAllocations, f.steadyFrames);
+    std::printf(
+        "           a step: adapter %.1f us (settings and poses %.1f, write-back %.1f, pairs %.1f, "
+        "reports %.1f, the game's handlers included); Bullet %.1f us (step %.1f, broadphase "
+        "following game-code moves %.1f)\n",
+        f.settingsAndPoses + f.writeBack + f.pairs + f.dispatch, f.settingsAndPoses, f.writeBack,
+        f.pairs, f.dispatch, f.simulate + f.movesUs, f.simulate, f.movesUs);
     if (gReference > 0)
       std::printf("           median / reference workload = %.2f (reference %.1f us)\n",
                   f.median / gReference, gReference * 1e6);

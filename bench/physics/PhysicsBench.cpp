@@ -110,7 +110,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (auto _ : state) {
     block.Step();
     const PhysicsWorld::StepTimes& t = block.world->LastStepTimes();
-    bullet += t.simulate;
+    bullet += t.Bullet();
     vehicles += t.vehicles;
     adapter += t.Adapter();
     sync += t.sync;

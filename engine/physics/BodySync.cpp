@@ -5,6 +5,7 @@
 #include "engine/physics/BodySync.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -745,7 +746,7 @@ void BodySync::SyncPoses(bool forStep, float dt, std::vector<BodyRecord*>& moved
     body.setWorldTransform(t);
     body.setInterpolationWorldTransform(t);
     body.activate(true);
-    world_.Dynamics().updateSingleAabb(&body);
+    UpdateBroadphase(&body);
     b.lastGood = t;
     b.poseVersion = version;
     Teleported(b);
@@ -781,7 +782,7 @@ void BodySync::SyncPoses(bool forStep, float dt, std::vector<BodyRecord*>& moved
       // Moved static geometry stays awake so that sleeping bodies it now
       // touches (or no longer touches) are looked at again.
       c.object3d->forceActivationState(ACTIVE_TAG);
-      world_.Dynamics().updateSingleAabb(c.object3d.get());
+      UpdateBroadphase(c.object3d.get());
     } else {
       uint32_t relative = c.object->PoseVersion() - c.body->object->PoseVersion();
       if (relative == c.poseVersion) continue;
@@ -796,7 +797,7 @@ void BodySync::SyncPoses(bool forStep, float dt, std::vector<BodyRecord*>& moved
           if (!IsIdentity(c.local)) MarkDirty(*c.body);
         } else {
           c.body->compound->updateChildTransform(c.childIndex, c.local, true);
-          world_.Dynamics().updateSingleAabb(c.body->body.get());
+          UpdateBroadphase(c.body->body.get());
           c.body->body->activate(true);
         }
       }
@@ -811,9 +812,22 @@ void BodySync::SyncPoses(bool forStep, float dt, std::vector<BodyRecord*>& moved
     if (!b.inWorld || b.triggers.empty()) continue;
     PlaceTriggers(b);
     for (ColliderRecord* tr : b.triggers) {
-      if (tr->inWorld) world_.Dynamics().updateSingleAabb(tr->object3d.get());
+      if (tr->inWorld) UpdateBroadphase(tr->object3d.get());
     }
   }
+}
+
+void BodySync::UpdateBroadphase(btCollisionObject* o) {
+  auto t0 = std::chrono::steady_clock::now();
+  world_.Dynamics().updateSingleAabb(o);
+  broadphaseSeconds_ +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double BodySync::TakeBroadphaseSeconds() {
+  double s = broadphaseSeconds_;
+  broadphaseSeconds_ = 0;
+  return s;
 }
 
 void BodySync::Teleported(BodyRecord& b) {

@@ -55,6 +55,9 @@ class BodySync {
                  std::vector<ColliderRecord*>& movedColliders);
   // Game code gave the body a velocity (RigidBody::SetVelocity).
   void SpeedSet(BodyRecord& b);
+  // Seconds SyncPoses spent in Bullet's broadphase, bringing it up to what
+  // game code moved (Bullet's work, asked for by the sync), since the last call.
+  double TakeBroadphaseSeconds();
   // Forces and velocity changes asked for since the last step.
   void ApplyPending();
   // The simulated poses back into the scene.
@@ -75,6 +78,8 @@ class BodySync {
   void ReleaseBody(BodyRecord& b);
   void ReleaseCollider(ColliderRecord& c);
   void Teleported(BodyRecord& b);
+  // Bullet's broadphase learns an object's new place, timed.
+  void UpdateBroadphase(btCollisionObject* o);
 
   BulletWorld& world_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
@@ -90,6 +95,7 @@ class BodySync {
   std::vector<BodyRecord*> teleported_;
   // Kinematic bodies with a speed that lasts one step.
   std::vector<BodyRecord*> sped_;
+  double broadphaseSeconds_ = 0;
 };
 
 }  // namespace physics

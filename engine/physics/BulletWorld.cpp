@@ -136,8 +136,7 @@ BulletWorld::BulletWorld(Scene& s)
   PairTracker::Listen();
   filter_ = std::make_unique<OverlapFilter>();
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  dynamics_ =
-      std::make_unique<SweptContactsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+  dynamics_ = std::make_unique<SweptContactsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
   // Static geometry moves only when game code moves it, and then the sync
   // refreshes its bounds; re-checking 200 unmoved trigger volumes every step is
   // wasted time.
@@ -191,7 +190,9 @@ void BulletWorld::Sync(float dt, bool forStep) {
 void BulletWorld::Step(float dt) {
   if (!(dt > 0)) return;
   double t0 = Now();
+  bodies_.TakeBroadphaseSeconds();  // what a ray cast's sync spent belongs to no step
   Sync(dt, true);
+  double moves = bodies_.TakeBroadphaseSeconds();
   bodies_.ApplyPending();
   vehicles_.DriveWheels(dt);
   double t1 = Now();
@@ -211,12 +212,15 @@ void BulletWorld::Step(float dt) {
   pairs_.Dispatch();
   double t5 = Now();
   times_.sync = t1 - t0;
+  times_.moves = moves;
   times_.simulate = t2 - t1;
   times_.vehicles = tv - t1;
   times_.writeBack = t3 - t2;
   times_.pairs = t4 - t3;
   times_.dispatch = t5 - t4;
+  ++steps_;
   totalTimes_.sync += times_.sync;
+  totalTimes_.moves += times_.moves;
   totalTimes_.simulate += times_.simulate;
   totalTimes_.vehicles += times_.vehicles;
   totalTimes_.writeBack += times_.writeBack;

@@ -56,6 +56,7 @@ class BulletWorld {
 
   const PhysicsWorld::StepTimes& Times() const { return times_; }
   const PhysicsWorld::StepTimes& TotalTimes() const { return totalTimes_; }
+  long Steps() const { return steps_; }
 
  private:
   Scene& scene_;
@@ -82,6 +83,7 @@ class BulletWorld {
   std::vector<WheelRecord*> movedWheels_;
 
   PhysicsWorld::StepTimes times_, totalTimes_;
+  long steps_ = 0;
 };
 
 }  // namespace physics

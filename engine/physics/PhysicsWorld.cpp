@@ -29,6 +29,10 @@ const PhysicsWorld::StepTimes& PhysicsWorld::TotalStepTimes() const {
   return impl_->TotalTimes();
 }
 
+long PhysicsWorld::Steps() const {
+  return impl_->Steps();
+}
+
 size_t PhysicsWorld::TrackedPairs() const {
   return impl_->Pairs().Count();
 }

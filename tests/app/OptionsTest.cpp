@@ -27,6 +27,13 @@ TEST(Options, ParsesTheDocumentedOptions) {
   // The test keys are the window's to ask for.
   EXPECT_FALSE(ParseOptions({}).options.testKeys);
   EXPECT_TRUE(ParseOptions({"--test-keys"}).options.testKeys);
+  // The monkey plays headless, with the test keys off unless asked for.
+  OptionsResult monkey = ParseOptions({"--monkey", "7200", "--seed", "3"});
+  ASSERT_TRUE(monkey.ok) << monkey.error;
+  EXPECT_EQ(monkey.options.monkeySeconds, 7200);
+  EXPECT_TRUE(monkey.options.headless);
+  EXPECT_FALSE(monkey.options.testKeys);
+  EXPECT_EQ(ParseOptions({"--monkey", "1666666"}).options.monkeySeconds, 1666666);
 }
 
 TEST(Options, RefusesBadOptionsWithAMessage) {
@@ -63,6 +70,13 @@ TEST(Options, RefusesBadOptionsWithAMessage) {
       {{"--window", "--headless"}, "--window and --headless cannot be used together"},
       {{"--headless", "--script", "a.scn", "--window"},
        "--window and --headless cannot be used together"},
+      {{"--monkey"}, "--monkey needs a whole number of seconds from 1 to 1666666"},
+      {{"--monkey", "0"}, "--monkey needs a whole number of seconds from 1 to 1666666, not 0"},
+      {{"--monkey", "1666667"}, "not 1666667"},
+      {{"--monkey", "2.5"}, "not 2.5"},
+      {{"--monkey", "60", "--script", "a.scn"}, "--monkey plays by itself"},
+      {{"--monkey", "60", "--autoplay"}, "--monkey plays by itself"},
+      {{"--window", "--monkey", "60"}, "--monkey plays by itself, headless"},
   };
   for (const Case& c : cases) {
     OptionsResult r = ParseOptions(c.args);
