@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "app/autoplay/Bot.h"
+#include "app/scenario/InputRecorder.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/MemoryStore.h"
 
@@ -36,19 +37,19 @@ void Autoplay::Report(Status status, double wallSeconds) {
   char times[160];
   std::snprintf(times, sizeof times, "game time %.1f s (%ld frames), wall time %.1f s",
                 rt_.time.time, rt_.time.frameCount, wallSeconds);
+  std::string money = bot_->Money().empty() ? "" : "; money " + bot_->Money();
   if (status == Status::Finished) {
     std::string done = options_.lastMission >= 10
                            ? "all ten missions completed"
                            : "missions 1 to " + std::to_string(options_.lastMission) + " completed";
-    out_ << "autoplay: " << done << "; " << times << "; money " << bot_->Money() << "\n";
+    out_ << "autoplay: " << done << "; " << times << money << "\n";
   } else {
     out_ << "autoplay: " << bot_->Reason() << "\n";
-    out_ << "autoplay: gave up; " << times << "; money " << bot_->Money() << "\n";
+    out_ << "autoplay: gave up; " << times << money << "\n";
   }
 }
 
 int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, std::ostream& out) {
-  (void)recordPath;
   auto start = std::chrono::steady_clock::now();
   Runtime rt;
   GameConfig config;
@@ -65,6 +66,19 @@ int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, s
   }
   out << "autoplay: seed " << options.seed << ", a fresh saved game, screen " << options.screenWidth
       << "x" << options.screenHeight << "\n";
+  InputRecorder* recorder = nullptr;
+  if (!recordPath.empty()) {
+    InputRecorder::Setup setup;
+    setup.seed = options.seed;
+    setup.screenWidth = options.screenWidth;
+    setup.screenHeight = options.screenHeight;
+    setup.who = "the autoplay";
+    recorder = InputRecorder::Start(rt, recordPath, setup, &error);
+    if (!recorder) {
+      out << "blocktown: " << error << "\n";
+      return 2;
+    }
+  }
   if (!rt.LoadSceneNow("StartScreen")) return 2;
   Autoplay autoplay(rt, out, options);
   // The frame a scene's load runs, as a script's `load` does.
@@ -73,6 +87,7 @@ int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, s
   while ((status = autoplay.BeforeFrame()) == Autoplay::Status::Playing) {
     rt.Frame(Runtime::kHeadlessFrame);
   }
+  if (recorder) recorder->Finish();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   autoplay.Report(status, wall);
   return status == Autoplay::Status::Finished ? 0 : 1;

@@ -2,18 +2,12 @@
 
 #include <cstdio>
 
+#include "app/scenario/ScreenText.h"
 #include "engine/core/Runtime.h"
 
 namespace bt::autoplay {
 
 namespace {
-
-// The lines the game shows messages in, and the dialogs' questions.
-constexpr const char* kWatched[] = {
-    "GameText",      "MessageText",    "StuntsText",   "BoughtCarText",   "GunStoreText",
-    "GarageText",    "HelicopterText", "AdsText",      "BuyBuildingText", "BuyCarText",
-    "BuyWeaponText", "BuyAmmoText",    "SaveGameText", "WatchVideoText",  "ResetStatsQuestion",
-};
 
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
@@ -36,7 +30,7 @@ Bot::Bot(Runtime& rt, std::ostream& out, std::vector<Mission> plan, int lastMiss
       hands_(rt, eyes_),
       plan_(std::move(plan)),
       lastMission_(lastMission),
-      shown_(std::size(kWatched)) {}
+      shown_(MessageLines().size()) {}
 
 int Bot::MissionNumber() const {
   return mission_ < plan_.size() ? plan_[mission_].number : lastMission_;
@@ -49,8 +43,9 @@ void Bot::Say(const std::string& text) {
 }
 
 void Bot::Observe() {
-  for (size_t i = 0; i < std::size(kWatched); ++i) {
-    std::string now = eyes_.Text(kWatched[i]).value_or("");
+  const std::vector<std::string>& lines = MessageLines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string now = eyes_.Text(lines[i]).value_or("");
     if (now != shown_[i] && !now.empty()) Say(Quoted(now));
     shown_[i] = now;
   }

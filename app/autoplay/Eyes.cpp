@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "app/scenario/GameBridge.h"
+#include "app/scenario/ScreenText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScreenPicture.h"
 #include "engine/ui/Widget.h"
@@ -84,11 +84,9 @@ float Eyes::Radius(std::string_view widget) const {
 }
 
 std::optional<std::string> Eyes::Text(std::string_view label) const {
-  Object* o = Find(label);
-  if (!o || !o->ActiveInHierarchy()) return std::nullopt;
-  auto* l = o->GetComponent<Label>();
-  if (!l || !l->Enabled()) return std::nullopt;
-  return l->text;
+  Scene* scene = rt_.CurrentScene();
+  if (!scene) return std::nullopt;
+  return ReadableText(*scene, label);
 }
 
 bool Eyes::Says(std::string_view label, std::string_view text) const {
@@ -113,6 +111,11 @@ Vec3 Eyes::CameraForward() const {
 
 double Eyes::GameTime() const {
   return rt_.time.time;
+}
+
+std::string Eyes::LastLogLine() const {
+  const auto& lines = rt_.log.Lines();
+  return lines.empty() ? std::string() : lines.back();
 }
 
 }  // namespace bt::autoplay

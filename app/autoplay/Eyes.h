@@ -58,6 +58,8 @@ class Eyes {
   Vec3 CameraForward() const;
 
   double GameTime() const;
+  // The game's last diagnostic line ("" before the first).
+  std::string LastLogLine() const;
 
  private:
   Runtime& rt_;

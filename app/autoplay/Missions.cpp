@@ -87,7 +87,7 @@ void Buy(StepList& s, const std::string& area, const std::string& yes) {
 Mission StartScreen() {
   Mission m{0, "the start screen: Play", {}, 60};
   m.steps.push_back(Tap("PlayButton", 10));
-  m.steps.push_back(WaitFor(InScene("FreeRoam"), 20));
+  m.steps.push_back(WaitForScene("FreeRoam", 20));
   m.steps.push_back(WaitFor(ObjectShown("PlayerTransform"), 5));
   return m;
 }

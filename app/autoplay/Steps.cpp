@@ -26,13 +26,6 @@ Sign OnFoot() {
   return {"the player is on foot", [](const Eyes& e) { return e.Visible("PlayerTransform"); }};
 }
 
-Sign InScene(const std::string& scene) {
-  return {"the " + scene + " scene is on", [=](const Eyes& e) {
-            Scene* s = e.CurrentScene();
-            return s && s->Name() == scene;
-          }};
-}
-
 Sign Not(Sign sign) {
   return {"not: " + sign.what, [holds = sign.holds](const Eyes& e) { return !holds(e); }};
 }
@@ -127,7 +120,31 @@ class TapStep : public Step {
   bool pressed_ = false;
 };
 
+class SceneStep : public Step {
+ public:
+  SceneStep(std::string scene, float seconds) : scene_(std::move(scene)), seconds_(seconds) {}
+  std::string What() const override { return "wait for the " + scene_ + " scene"; }
+  Progress Tick(Bot& bot) override {
+    if (start_ < 0) start_ = bot.Now();
+    Scene* s = bot.See().CurrentScene();
+    if (s && s->Name() == scene_) return Progress::Done();
+    if (bot.Now() - start_ <= seconds_) return Progress::Running();
+    // What the game said about it (a scene file it could not load).
+    std::string said = bot.See().LastLogLine();
+    return Progress::Failed("it did not open" + (said.empty() ? "" : ": " + said));
+  }
+
+ private:
+  std::string scene_;
+  float seconds_;
+  double start_ = -1;
+};
+
 }  // namespace
+
+std::unique_ptr<Step> WaitForScene(const std::string& scene, float seconds) {
+  return std::make_unique<SceneStep>(scene, seconds);
+}
 
 std::unique_ptr<Step> WaitFor(Sign sign, float seconds) {
   return std::make_unique<WaitStep>(std::move(sign), seconds);

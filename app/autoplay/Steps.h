@@ -52,7 +52,6 @@ Sign TextShown(const std::string& label, const std::string& text);
 Sign ButtonShown(const std::string& widget);
 Sign ObjectShown(const std::string& path);
 Sign OnFoot();
-Sign InScene(const std::string& scene);
 Sign Not(Sign sign);
 Sign AnyOf(Sign a, Sign b);
 Sign AllOf(Sign a, Sign b);
@@ -64,6 +63,8 @@ Target Spot(const std::string& what, CityPoint point, float y = 0);
 // --- Steps ---
 // Waits for a sign (at most `seconds` of game time).
 std::unique_ptr<Step> WaitFor(Sign sign, float seconds);
+// Waits for a scene to open (at most `seconds`); says why not, if the game did.
+std::unique_ptr<Step> WaitForScene(const std::string& scene, float seconds);
 // Waits a while, hands off the controls.
 std::unique_ptr<Step> Pause(float seconds);
 // Taps a button once it is on screen (waiting at most `seconds` for it).

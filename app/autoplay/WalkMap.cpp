@@ -84,7 +84,7 @@ void WalkMap::Build(Scene& scene, Vec3 a, Vec3 b, float floorY, const Object* se
     if (!c->Enabled() || c->isTrigger) continue;
     const Object& o = c->GetObject();
     if (self && (&o == self || o.IsDescendantOf(*self))) continue;
-    if (LeftOut(o, c->AttachedRigidBody())) continue;
+    if (LeftOut(o, o.GetComponentInParent<RigidBody>())) continue;
     Box box = WorldBox(*c);
     if (box.hi.y < floorY + kFeet || box.lo.y > floorY + kHead) continue;
     Mark(box.lo.x - clearance, box.lo.z - clearance, box.hi.x + clearance, box.hi.z + clearance,
@@ -149,29 +149,33 @@ bool WalkMap::LineOpen(int i0, int j0, int i1, int j1) const {
   return true;
 }
 
-// The open cell nearest to (i, j), ring by ring.
-bool WalkMap::NearestOpen(int& i, int& j) const {
+// The open cell nearest to (i, j), ring by ring; of those about as near (a
+// metre more), the one nearest to (ti, tj): a car is reached on the side one
+// comes from.
+bool WalkMap::NearestOpen(int& i, int& j, int ti, int tj) const {
   if (Open(i, j)) return true;
-  for (int r = 1; r < 40; ++r) {
-    int best = -1;
-    float bestD = 1e9f;
+  constexpr int kSlack = 2;  // cells
+  int found = -1;
+  int best = -1;
+  float bestD = 1e30f;
+  for (int r = 1; r < 40 && (found < 0 || r <= found + kSlack); ++r) {
     for (int dj = -r; dj <= r; ++dj) {
       for (int di = -r; di <= r; ++di) {
         if (std::max(std::abs(di), std::abs(dj)) != r || !Open(i + di, j + dj)) continue;
-        float d = static_cast<float>(di * di + dj * dj);
+        if (found < 0) found = r;
+        float dx = static_cast<float>(i + di - ti), dz = static_cast<float>(j + dj - tj);
+        float d = dx * dx + dz * dz;
         if (d < bestD) {
           bestD = d;
           best = Index(i + di, j + dj);
         }
       }
     }
-    if (best >= 0) {
-      i = best % width_;
-      j = best / width_;
-      return true;
-    }
   }
-  return false;
+  if (best < 0) return false;
+  i = best % width_;
+  j = best / width_;
+  return true;
 }
 
 bool WalkMap::Plan(Vec3 from, Vec3 to, std::vector<Vec3>& way) const {
@@ -181,7 +185,7 @@ bool WalkMap::Plan(Vec3 from, Vec3 to, std::vector<Vec3>& way) const {
   // A walker brushing a wall stands in its margin: start from the open cell
   // next to it. A goal inside a solid (a counter, a car) is reached beside it.
   bool goalOpen = Open(gi, gj);
-  if (!NearestOpen(si, sj) || !NearestOpen(gi, gj)) return false;
+  if (!NearestOpen(si, sj, gi, gj) || !NearestOpen(gi, gj, si, sj)) return false;
 
   const size_t n = solid_.size();
   std::vector<float> cost(n, 1e30f);

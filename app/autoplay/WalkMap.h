@@ -43,7 +43,7 @@ class WalkMap {
   Vec3 CentreOf(int i, int j) const;
   bool Open(int i, int j) const;
   bool LineOpen(int i0, int j0, int i1, int j1) const;
-  bool NearestOpen(int& i, int& j) const;
+  bool NearestOpen(int& i, int& j, int ti, int tj) const;
   void Mark(float x0, float z0, float x1, float z1, std::vector<uint8_t>& cells, uint8_t value);
 
   float x0_ = 0, z0_ = 0, floorY_ = 0;

@@ -78,7 +78,7 @@ class WalkStep : public Step {
       bool rebuild = floorChanged || way_.empty() || !map_.Contains(at) || !map_.Contains(*goal);
       if (!Replan(bot, *player, at, *goal, rebuild))
         return Progress::Failed("no way from " + Where(at) + " to " + target_.what + " " +
-                                Where(*goal));
+                                Where(*goal) + " y " + std::to_string(at.y));
     }
 
     // Progress is the way still to go; a walker that makes none is blocked
@@ -114,7 +114,9 @@ class WalkStep : public Step {
 
     while (leg_ + 1 < way_.size() && FlatDistance(at, way_[leg_]) < 0.6f) ++leg_;
     Vec3 dir = Flat(way_[leg_] - at);
-    if (dir.SqrLength() < 1e-6f) dir = Flat(*goal - at);
+    // At the end of the way but not at the goal (it lies in a solid's margin, a
+    // door in a wall): straight on to it, as close as the solid lets one.
+    if (leg_ + 1 == way_.size() && dir.Length() < 0.6f) dir = Flat(*goal - at);
     dir = dir.Normalized();
     if (now < dodgeUntil_) dir = Vec3{dir.z * dodgeSide_, 0, -dir.x * dodgeSide_};
     float speed = Clamp(left / 2.0f, 0.4f, 1.0f);

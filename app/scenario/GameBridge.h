@@ -26,11 +26,16 @@ inline constexpr int kTapFinger = 10;
 // A finger touches down / lifts at a position in screen pixels.
 void FingerDown(Runtime& rt, int finger, Vec2 position);
 void FingerUp(Runtime& rt, int finger, Vec2 position);
-enum class TouchStep { Begin, Move, End };
+enum class TouchStep { Begin, Move, End, Cancel };
 void Touch(Runtime& rt, int id, TouchStep step, Vec2 position);
+// The mouse's left button goes down or up, or the mouse moves.
+enum class MouseStep { Down, Up, Move };
+void Mouse(Runtime& rt, MouseStep step, Vec2 position);
 // False when the key name is unknown.
 bool Key(Runtime& rt, const std::string& name, bool down);
 void HoldAxis(Runtime& rt, const std::string& axis, float value);
+// A game controller's stick on a standard axis.
+void ControllerAxis(Runtime& rt, const std::string& axis, float value);
 
 // --- Adverts (scripted service only; false when the runtime has another) ---
 bool AdsReady(Runtime& rt, bool ready);

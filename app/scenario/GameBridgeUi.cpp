@@ -42,8 +42,18 @@ void FingerUp(Runtime& rt, int finger, Vec2 position) {
 void Touch(Runtime& rt, int id, TouchStep step, Vec2 position) {
   TouchPhase phase = step == TouchStep::Begin  ? TouchPhase::Began
                      : step == TouchStep::Move ? TouchPhase::Moved
-                                               : TouchPhase::Ended;
+                     : step == TouchStep::End  ? TouchPhase::Ended
+                                               : TouchPhase::Canceled;
   rt.Service<Input>().PushTouch(id, phase, position);
+}
+
+void Mouse(Runtime& rt, MouseStep step, Vec2 position) {
+  Input& in = rt.Service<Input>();
+  if (step == MouseStep::Move) {
+    in.PushMouseMove(position);
+  } else {
+    in.PushMouseButton(step == MouseStep::Down, position);
+  }
 }
 
 bool Key(Runtime& rt, const std::string& name, bool down) {
@@ -55,6 +65,10 @@ bool Key(Runtime& rt, const std::string& name, bool down) {
 
 void HoldAxis(Runtime& rt, const std::string& axis, float value) {
   rt.Service<Input>().SetAxisOverride(axis, value);
+}
+
+void ControllerAxis(Runtime& rt, const std::string& axis, float value) {
+  rt.Service<Input>().SetControllerAxis(axis, value);
 }
 
 }  // namespace bt::bridge

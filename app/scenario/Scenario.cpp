@@ -270,7 +270,7 @@ ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
     int id;
     float x, y;
     if (!args(4) || !ParseInt(words[1], id) || !ParseFloat(words[3], x) || !ParseFloat(words[4], y))
-      return Fail(number, "usage: touch ID begin|move|end X Y");
+      return Fail(number, "usage: touch ID begin|move|end|cancel X Y");
     bridge::TouchStep step;
     if (words[2] == "begin") {
       step = bridge::TouchStep::Begin;
@@ -278,13 +278,25 @@ ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
     } else if (words[2] == "move") {
       step = bridge::TouchStep::Move;
       if (auto held = fingers_.find(id); held != fingers_.end()) held->second = {x, y};
-    } else if (words[2] == "end") {
-      step = bridge::TouchStep::End;
+    } else if (words[2] == "end" || words[2] == "cancel") {
+      step = words[2] == "end" ? bridge::TouchStep::End : bridge::TouchStep::Cancel;
       fingers_.erase(id);
     } else {
-      return Fail(number, "touch phase must be begin, move or end");
+      return Fail(number, "touch phase must be begin, move, end or cancel");
     }
     bridge::Touch(rt_, id, step, {x, y});
+    return Status::Ok;
+  }
+  if (cmd == "mouse") {
+    float x, y;
+    if (!args(3) || !ParseFloat(words[2], x) || !ParseFloat(words[3], y) ||
+        (words[1] != "down" && words[1] != "up" && words[1] != "move"))
+      return Fail(number, "usage: mouse down|up|move X Y");
+    bridge::Mouse(rt_,
+                  words[1] == "down" ? bridge::MouseStep::Down
+                  : words[1] == "up" ? bridge::MouseStep::Up
+                                     : bridge::MouseStep::Move,
+                  {x, y});
     return Status::Ok;
   }
   if (cmd == "key") {
@@ -300,6 +312,14 @@ ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
         !ParseFloat(words[2], v))
       return Fail(number, "usage: axis Vertical|Horizontal V");
     bridge::HoldAxis(rt_, words[1], v);
+    return Status::Ok;
+  }
+  if (cmd == "controller") {
+    float v;
+    if (!args(2) || (words[1] != "Vertical" && words[1] != "Horizontal") ||
+        !ParseFloat(words[2], v))
+      return Fail(number, "usage: controller Vertical|Horizontal V");
+    bridge::ControllerAxis(rt_, words[1], v);
     return Status::Ok;
   }
   if (cmd == "teleport") {

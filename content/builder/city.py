@@ -305,11 +305,15 @@ def ramp(name, u0, u1, v, width, rise, up_east=True, material="RampPaint"):
     length = abs(u1 - u0)
     ang = math.degrees(math.atan2(rise, length))
     heading = 90 if up_east else 270
+    back = rise * (1 - 0.3 / length)
     kids = [
         O("RampLook", pos=(0, rise / 2, 0), scale=(width, rise, length), comps=[mesh("Ramp", material)]),
         O("RampSurface", pos=(0, rise / 2 - 0.2 * math.cos(math.radians(ang)), 0.2 * math.sin(math.radians(ang))),
           rot=(-ang, 0, 0), scale=(width, 0.4, math.hypot(length, rise)), comps=[box()]),
-        O("RampBack", pos=(0, rise / 2, length / 2 - 0.15), scale=(width, rise, 0.3), comps=[box()]),
+        # The back fills the high end under the surface: its top meets the
+        # surface at its front face, so it makes no ridge for a wheel to catch
+        # on the lip.
+        O("RampBack", pos=(0, back / 2, length / 2 - 0.15), scale=(width, back, 0.3), comps=[box()]),
     ]
     return O(name, pos=W((u0 + u1) / 2, 0.05, v), rot=(0, heading, 0), kids=kids)
 

@@ -95,25 +95,30 @@ const Touch* Input::FindTouch(int id) const {
 
 // --- Feeding ---
 
+void Input::Feed(Event e) {
+  if (listener_) listener_(e);
+  queue_.push_back(std::move(e));
+}
+
 void Input::PushTouch(int id, TouchPhase phase, Vec2 position) {
   Event e(EventKind::Touch);
   e.id = id;
   e.phase = phase;
   e.position = position;
-  queue_.push_back(std::move(e));
+  Feed(std::move(e));
 }
 
 void Input::PushMouseButton(bool down, Vec2 position) {
   Event e(EventKind::MouseButton);
   e.down = down;
   e.position = position;
-  queue_.push_back(std::move(e));
+  Feed(std::move(e));
 }
 
 void Input::PushMouseMove(Vec2 position) {
   Event e(EventKind::MouseMove);
   e.position = position;
-  queue_.push_back(std::move(e));
+  Feed(std::move(e));
 }
 
 void Input::PushKey(Key key, bool down) {
@@ -121,21 +126,21 @@ void Input::PushKey(Key key, bool down) {
   Event e(EventKind::Key);
   e.key = key;
   e.down = down;
-  queue_.push_back(std::move(e));
+  Feed(std::move(e));
 }
 
 void Input::SetAxisOverride(std::string name, float value) {
   Event e(EventKind::AxisOverride);
   e.name = std::move(name);
   e.value = value;
-  queue_.push_back(std::move(e));
+  Feed(std::move(e));
 }
 
 void Input::SetControllerAxis(std::string name, float value) {
   Event e(EventKind::ControllerAxis);
   e.name = std::move(name);
   e.value = value;
-  queue_.push_back(std::move(e));
+  Feed(std::move(e));
 }
 
 // --- Folding ---

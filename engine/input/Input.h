@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -99,7 +100,7 @@ class Input {
   // Folds the queued events into this frame's state (run by the BeginFrame hook).
   void BeginFrame();
 
- private:
+  // An event as it was fed, before it waits for its frame.
   enum class EventKind { Touch, MouseButton, MouseMove, Key, AxisOverride, ControllerAxis };
   struct Event {
     explicit Event(EventKind k) : kind(k) {}
@@ -112,6 +113,11 @@ class Input {
     std::string name;
     float value = 0;
   };
+  // Hears every event as it is fed (a recording of what the player did); one
+  // listener, none to stop.
+  void SetListener(std::function<void(const Event&)> listener) { listener_ = std::move(listener); }
+
+ private:
   static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
   static size_t Index(Key key) { return static_cast<size_t>(key); }
 
@@ -125,6 +131,9 @@ class Input {
 
   float KeyAxis(int keys) const;
 
+  void Feed(Event e);
+
+  std::function<void(const Event&)> listener_;
   std::vector<Event> queue_;
   // BeginFrame's lists, kept so that folding events allocates nothing.
   std::vector<Event> later_;

@@ -11,6 +11,7 @@
 #include "app/scenario/Scenario.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/kits/touch/TouchControls.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Browser.h"
@@ -390,6 +391,42 @@ TEST_F(RunnerTest, FingersHoldAndReleaseByNumber) {
       {"hold DemoButton as -1\n", "line 1: usage: hold NAME [as FINGER]"},
       {"hold DemoButton with 2\n", "line 1: usage: hold NAME [as FINGER]"},
       {"release two\n", "line 1: usage: release [FINGER]"},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_EQ(Run(b.lines), 2) << b.lines;
+    EXPECT_TRUE(Printed(b.message)) << b.lines << "\n" << Out();
+  }
+}
+
+// What a recording writes back: the mouse, a cancelled touch, a controller's stick.
+TEST_F(RunnerTest, MouseCancelledTouchesAndControllerAxesFeedTheInput) {
+  Input& in = rt_.Service<Input>();
+  ASSERT_EQ(Run("load Demo\nmouse move 30 40\nmouse down 100 200\nframes 1\n"), 0) << Out();
+  EXPECT_TRUE(in.MouseHeld());
+  EXPECT_TRUE(in.MouseWentDown());
+  EXPECT_EQ(in.MousePosition(), (Vec2{100, 200}));
+  ASSERT_EQ(Run("mouse up 110 210\nframes 1\n"), 0) << Out();
+  EXPECT_FALSE(in.MouseHeld());
+  EXPECT_TRUE(in.MouseWentUp());
+
+  ASSERT_EQ(Run("touch 5 begin 10 10\nframes 1\ntouch 5 cancel 12 10\nframes 1\n"), 0) << Out();
+  ASSERT_EQ(in.TouchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(in.GetTouch(0).position, (Vec2{12, 10}));
+
+  ASSERT_EQ(Run("controller Horizontal -0.25\nframes 1\n"), 0) << Out();
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -0.25f);
+  ASSERT_EQ(Run("controller Horizontal 0\nframes 1\n"), 0) << Out();
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0);
+
+  struct Bad {
+    const char* lines;
+    const char* message;
+  } const bad[] = {
+      {"mouse press 1 2\n", "line 1: usage: mouse down|up|move X Y"},
+      {"mouse down 1\n", "line 1: usage: mouse down|up|move X Y"},
+      {"controller Sideways 1\n", "line 1: usage: controller Vertical|Horizontal V"},
+      {"touch 5 lift 1 2\n", "line 1: touch phase must be begin, move, end or cancel"},
   };
   for (const Bad& b : bad) {
     EXPECT_EQ(Run(b.lines), 2) << b.lines;

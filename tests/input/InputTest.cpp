@@ -309,3 +309,59 @@ TEST_F(InputTest, VirtualSlotsReadAsTheirNames) {
 
 }  // namespace
 }  // namespace bt
+
+namespace bt {
+namespace {
+
+// A recording hears what was fed, in order, when it was fed: before the frame
+// that folds it in, and also what has to wait a frame.
+TEST_F(InputTest, TheListenerHearsEveryEventAsItIsFed) {
+  std::vector<std::string> heard;
+  In().SetListener([&](const Input::Event& e) {
+    std::string what;
+    switch (e.kind) {
+      case Input::EventKind::Touch:
+        what = "touch " + std::to_string(e.id) + " " + std::to_string(static_cast<int>(e.phase)) +
+               " " + std::to_string(static_cast<int>(e.position.x));
+        break;
+      case Input::EventKind::MouseButton:
+        what = std::string("mouse ") + (e.down ? "down" : "up");
+        break;
+      case Input::EventKind::MouseMove:
+        what = "mouse move";
+        break;
+      case Input::EventKind::Key:
+        what = std::string(KeyName(e.key)) + (e.down ? " down" : " up");
+        break;
+      case Input::EventKind::AxisOverride:
+        what = "axis " + e.name + " " + std::to_string(e.value);
+        break;
+      case Input::EventKind::ControllerAxis:
+        what = "controller " + e.name + " " + std::to_string(e.value);
+        break;
+    }
+    heard.push_back(what);
+  });
+  In().PushTouch(4, TouchPhase::Began, {10, 20});
+  In().PushTouch(4, TouchPhase::Ended, {30, 20});
+  In().PushKey(Key::T, true);
+  EXPECT_EQ(heard.size(), 3u) << "heard at once, before any frame";
+  Frame();
+  In().PushMouseButton(true, {1, 2});
+  In().PushMouseMove({3, 4});
+  In().SetAxisOverride("Vertical", 0.5f);
+  In().SetControllerAxis("Horizontal", -1);
+  Frame();
+  Frame();
+  const std::vector<std::string> expected = {"touch 4 0 10",
+                                             "touch 4 3 30",
+                                             "T down",
+                                             "mouse down",
+                                             "mouse move",
+                                             "axis Vertical 0.500000",
+                                             "controller Horizontal -1.000000"};
+  EXPECT_EQ(heard, expected) << "the touch's lift, waiting a frame, is not heard twice";
+}
+
+}  // namespace
+}  // namespace bt

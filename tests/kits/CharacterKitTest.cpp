@@ -119,6 +119,18 @@ TEST_F(CharacterKitTest, WalksOffALedgeItsFeetHangOver) {
   EXPECT_TRUE(motor->IsGrounded());
 }
 
+TEST_F(CharacterKitTest, WalksOffTheCornerOfALedge) {
+  // Past the block's edge and past its side: only the corner is under the feet.
+  Box("Ledge", {0, 1, 5}, {4, 2, 10});
+  player->SetPosition({2.05f, 2, -0.05f});
+  Seconds(0.5f);
+  ASSERT_GT(player->Position().y, 1.9f) << "it stands on the corner";
+  In().SetAxisOverride("Vertical", -1);
+  Seconds(2);
+  EXPECT_LT(player->Position().y, 0.1f);
+  EXPECT_TRUE(motor->IsGrounded());
+}
+
 TEST_F(CharacterKitTest, CrouchesLowerAndSlower) {
   In().PushKey(Key::C, true);
   In().SetAxisOverride("Vertical", 1);

@@ -52,12 +52,11 @@ void ThirdPersonCharacter::CheckGround() {
     // Feet hanging over an edge still stand on it: without this the character
     // rests on the edge, finds no ground under its middle and can never walk
     // off (nor jump).
+    // Round the rim, so a corner under one side of the feet counts too.
     float r = capsule_ ? capsule_->radius * kFootRim : 0;
-    for (Vec3 offset : {Vec3{r, 0, 0}, Vec3{-r, 0, 0}, Vec3{0, 0, r}, Vec3{0, 0, -r}}) {
-      if (r > 0 && ray(offset)) {
-        grounded_ = true;
-        break;
-      }
+    for (int k = 0; k < 8 && r > 0 && !grounded_; ++k) {
+      float a = static_cast<float>(k) * kPi / 4;
+      grounded_ = ray({r * std::cos(a), 0, r * std::sin(a)});
     }
   }
   groundNormal_ = grounded_ ? hit.normal : Vec3::Up();
