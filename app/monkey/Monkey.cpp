@@ -328,10 +328,11 @@ bool Monkey::Run() {
     const int loadsBefore = loads_;
     const bool home = rt_.CurrentScene() && rt_.CurrentScene()->Name() == settings_.home;
     rt_.Frame(Runtime::kHeadlessFrame);
-    // A finger that went down or lifted on a widget in a frame that ended the stay at
-    // home pressed a way out.
-    if (home && loads_ != loadsBefore)
-      sceneEnders_.insert(touchedForFrame_.begin(), touchedForFrame_.end());
+    // The one widget a finger went down on or lifted from in a frame that ended the
+    // stay at home is a way out (with several, which one it was is not known: taking
+    // them all once made Resume a way out, and the pause menu all ways out).
+    if (home && loads_ != loadsBefore && touchedForFrame_.size() == 1)
+      sceneEnders_.insert(touchedForFrame_.front());
     touchedForFrame_.clear();
     ++figures_.frames;
     figures_.gameSeconds = static_cast<double>(figures_.frames) * Runtime::kHeadlessFrame;
@@ -343,21 +344,32 @@ bool Monkey::Run() {
 
   // Growth between the halves, scene by scene (the city holds more than the menu).
   for (const auto& [name, seen] : figures_.scenes) {
-    auto grew = [&](const Figures::Range ranges[2], size_t margin) {
-      return ranges[0].Seen() && ranges[1].Seen() &&
-             static_cast<double>(ranges[1].max) >
-                 static_cast<double>(ranges[0].max) * settings_.growthFactor +
-                     static_cast<double>(margin);
+    auto above = [](size_t second, size_t first, double factor, size_t margin) {
+      return static_cast<double>(second) >
+             static_cast<double>(first) * factor + static_cast<double>(margin);
     };
-    if (grew(seen.objects, settings_.objectMargin))
-      return Fail(name + ": the objects grew from at most " + std::to_string(seen.objects[0].max) +
-                  " in the first half of the run to " + std::to_string(seen.objects[1].max));
-    if (grew(seen.heap, settings_.heapMargin)) {
-      char text[160];
+    const Figures::Range* objects = seen.objects;
+    const Figures::Range* heap = seen.heap;
+    if (!objects[0].Seen() || !objects[1].Seen() || !heap[0].Seen() || !heap[1].Seen()) continue;
+    char text[200];
+    if (above(objects[1].max, objects[0].max, settings_.peakFactor, settings_.objectMargin)) {
+      std::snprintf(text, sizeof text,
+                    "%s: the objects grew from at most %zu in the first half of the run to %zu",
+                    name.c_str(), objects[0].max, objects[1].max);
+      return Fail(text);
+    }
+    if (above(heap[1].min, heap[0].min, settings_.restFactor, settings_.heapRestMargin)) {
+      std::snprintf(text, sizeof text,
+                    "%s: the live heap at rest grew from %.2f MiB in the first half of the run "
+                    "to %.2f MiB",
+                    name.c_str(), MiB(heap[0].min), MiB(heap[1].min));
+      return Fail(text);
+    }
+    if (above(heap[1].max, heap[0].max, settings_.peakFactor, settings_.heapPeakMargin)) {
       std::snprintf(text, sizeof text,
                     "%s: the live heap grew from at most %.1f MiB in the first half of the run "
                     "to %.1f MiB",
-                    name.c_str(), MiB(seen.heap[0].max), MiB(seen.heap[1].max));
+                    name.c_str(), MiB(heap[0].max), MiB(heap[1].max));
       return Fail(text);
     }
   }

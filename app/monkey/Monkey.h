@@ -32,11 +32,15 @@ class Monkey {
     std::string home;
     // More objects than this in a scene at once: a leak of objects, the run stops.
     size_t objectLimit = 20000;
-    // The second half of the run may hold at most this much more than the first, per
-    // scene: objects (a factor and a margin) and live heap bytes (the same).
-    double growthFactor = 1.25;
+    // Growth allowed from the first half of the run to the second, scene by scene. The
+    // most objects and the most live heap at once may grow by peakFactor and a margin
+    // (a busier stretch of play); the least live heap, the scene at rest, by restFactor
+    // and a margin: a leak lifts it, however the play went.
+    double peakFactor = 1.25;
     size_t objectMargin = 100;
-    size_t heapMargin = size_t{8} << 20;
+    size_t heapPeakMargin = size_t{8} << 20;
+    double restFactor = 1.05;
+    size_t heapRestMargin = size_t{512} << 10;
   };
 
   // What the run did and saw.

@@ -1,11 +1,17 @@
 #include "engine/audio/HeadlessAudioOutput.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bt {
 
+void HeadlessAudioOutput::Record(Event event) {
+  events_.push_back(std::move(event));
+  if (events_.size() > kKeptEvents) events_.pop_front();
+}
+
 void HeadlessAudioOutput::Start(const AudioVoice& voice) {
-  events_.push_back({Event::Kind::Start, voice.id, voice.clip.name});
+  Record({Event::Kind::Start, voice.id, voice.clip.name});
   seen_.push_back(voice);
 }
 
@@ -16,7 +22,7 @@ void HeadlessAudioOutput::Update(const AudioVoice& voice) {
 }
 
 void HeadlessAudioOutput::Stop(const AudioVoice& voice) {
-  events_.push_back({Event::Kind::Stop, voice.id, voice.clip.name});
+  Record({Event::Kind::Stop, voice.id, voice.clip.name});
   seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
                              [&](const AudioVoice& v) { return v.id == voice.id; }),
               seen_.end());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -8,9 +10,12 @@
 namespace bt {
 
 // The output of a headless run: plays nothing and keeps a record of what it was
-// told, for tests.
+// told, for tests. The record keeps the last kKeptEvents, as the log keeps its last
+// lines: a headless game played for hours (the soak test) must not grow with it.
 class HeadlessAudioOutput : public AudioOutput {
  public:
+  static constexpr size_t kKeptEvents = 1000;
+
   struct Event {
     enum class Kind { Start, Stop };
     Kind kind;
@@ -23,13 +28,16 @@ class HeadlessAudioOutput : public AudioOutput {
   void Stop(const AudioVoice& voice) override;
   void SetListener(const ListenerState& listener) override { listener_ = listener; }
 
-  const std::vector<Event>& Events() const { return events_; }
+  // The last kKeptEvents starts and stops, oldest first.
+  const std::deque<Event>& Events() const { return events_; }
   const ListenerState& Listener() const { return listener_; }
   // The latest settings of a voice still playing (nullptr once stopped).
   const AudioVoice* LastSeen(int voiceId) const;
 
  private:
-  std::vector<Event> events_;
+  void Record(Event event);
+
+  std::deque<Event> events_;
   std::vector<AudioVoice> seen_;
   ListenerState listener_;
 };

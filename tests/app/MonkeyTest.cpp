@@ -167,19 +167,38 @@ TEST_F(MonkeyTest, FindsObjectsThatPileUpOverTheRun) {
   }
 }
 
+// A steady leak lifts the heap at rest; a burst of memory kept late in the run only
+// its peak. Each is caught by its own check.
 TEST_F(MonkeyTest, FindsAHeapThatGrowsOverTheRun) {
-  rt_.NewEmptyScene();
-  // 8 KiB a frame kept: some 19 MiB over the run.
+  struct Case {
+    const char* what;
+    size_t bytes;  // kept a frame, from frame `from` to `to`
+    int from, to;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"2 KiB every frame", 2 << 10, 1, 2400, "Empty: the live heap at rest grew from"},
+      {"20 MiB late in the run", 40 << 10, 1900, 2400, "Empty: the live heap grew from at most"},
+  };
   std::vector<std::unique_ptr<char[]>> kept;
-  EveryFrame([&](int) {
-    kept.push_back(std::make_unique<char[]>(8 << 10));
+  const Case* now = nullptr;
+  EveryFrame([&](int frame) {
+    if (!now || frame < now->from || frame > now->to) return;
+    kept.push_back(std::make_unique<char[]>(now->bytes));
     kept.back()[0] = 1;
   });
-  Monkey::Settings settings;
-  settings.seconds = 40;
-  settings.heapMargin = 1 << 20;
-  EXPECT_FALSE(Play(settings));
-  EXPECT_TRUE(Said("Empty: the live heap grew from at most")) << out_.str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt_.NewEmptyScene();
+    frame_ = 0;
+    now = &c;
+    out_.str("");
+    Monkey::Settings settings;
+    settings.seconds = 40;
+    EXPECT_FALSE(Play(settings));
+    EXPECT_TRUE(Said(c.said)) << out_.str();
+    kept.clear();
+  }
 }
 
 }  // namespace

@@ -216,6 +216,28 @@ TEST_F(AudioTest, OutputHearsVoicesSettingsAndListener) {
   EXPECT_EQ(out->Events()[1].kind, HeadlessAudioOutput::Event::Kind::Stop);
 }
 
+// A game played for hours starts sounds without end: the record keeps the last ones.
+TEST_F(AudioTest, OutputKeepsTheLastEventsOnly) {
+  auto* out = dynamic_cast<HeadlessAudioOutput*>(&Audio().Output());
+  ASSERT_NE(out, nullptr);
+  AudioSource* click = Source("Button", "Click");
+  rt.Frame(0.01f);
+  const size_t plays = HeadlessAudioOutput::kKeptEvents;  // a start and a stop each
+  for (size_t i = 0; i < plays; ++i) {
+    click->Play();
+    click->Stop();
+  }
+  ASSERT_EQ(out->Events().size(), HeadlessAudioOutput::kKeptEvents);
+  EXPECT_EQ(Audio().PlayCount("Click"), static_cast<int>(plays));
+  // The newest last: the last play's start, then its stop.
+  const auto& last = out->Events()[out->Events().size() - 1];
+  const auto& beforeLast = out->Events()[out->Events().size() - 2];
+  EXPECT_EQ(last.kind, HeadlessAudioOutput::Event::Kind::Stop);
+  EXPECT_EQ(beforeLast.kind, HeadlessAudioOutput::Event::Kind::Start);
+  EXPECT_EQ(last.voice, beforeLast.voice);
+  EXPECT_EQ(last.clip, "Click");
+}
+
 TEST(AudioVoiceGain, RolloffAndBlend) {
   struct Case {
     int rolloff;
