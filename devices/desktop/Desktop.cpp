@@ -635,7 +635,8 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
     if (!d->PumpEvents()) break;
     float seconds = std::chrono::duration<float>(start - last).count();
     last = start;
-    rt.Frame(options.frames > 0 ? Runtime::kHeadlessFrame : seconds);
+    if (options.beforeFrame) options.beforeFrame();
+    rt.Frame(options.frames > 0 || options.fixedStep ? Runtime::kHeadlessFrame : seconds);
 
     bool finalFrame = options.frames > 0 && frame >= options.frames;
     bool wantShot = d->TakeScreenshotRequest();

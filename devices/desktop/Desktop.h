@@ -16,6 +16,10 @@ struct DesktopOptions {
   std::string dataDir;         // where F12 screenshots go (empty: the player's data folder)
   // Runs one developer-console line and returns what it printed; none: no console.
   std::function<std::string(const std::string&)> console;
+  // Every frame 1/60 s of game time, as headless (a recorded run plays back the same).
+  bool fixedStep = false;
+  // Runs before each frame, after the window's events (the autoplay's fingers).
+  std::function<void()> beforeFrame;
 };
 
 // Opens the window (title "Blocktown", resizable, F11 toggles full screen) with an
