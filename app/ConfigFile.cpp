@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/BindingsConfig.h"
 #include "engine/services/Browser.h"
 
 namespace bt {
@@ -36,12 +37,14 @@ std::string ConfigFileText(const AppConfig& values) {
          "\n"
          "\n"
          "# The privacy-policy page the start screen opens, an http or https address.\n" +
-         kPrivacyPolicyUrl + " = " + values.privacyPolicyUrl + "\n";
+         kPrivacyPolicyUrl + " = " + values.privacyPolicyUrl + "\n\n" +
+         BindingsConfigText(values.bindings);
 }
 
 std::vector<std::string> ReadConfigText(const std::string& text, const std::string& fileName,
                                         AppConfig& config) {
   std::vector<std::string> problems;
+  BindingsReader bindings(config.bindings, fileName);
   std::istringstream in(text);
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
@@ -55,13 +58,18 @@ std::vector<std::string> ReadConfigText(const std::string& text, const std::stri
     }
     std::string key = Trim(s.substr(0, eq));
     std::string value = Trim(s.substr(eq + 1));
-    if (key != kAdsGameId && key != kPrivacyPolicyUrl) {
+    if (key != kAdsGameId && key != kPrivacyPolicyUrl && !IsBindingKey(key, config.bindings)) {
       problems.push_back(where + "unknown key \"" + key + "\" (known: " + kAdsGameId + ", " +
-                         kPrivacyPolicyUrl + ")");
+                         kPrivacyPolicyUrl + ", " + BindingKeysHelp(config.bindings) + ")");
       continue;
     }
     if (value.empty()) {
       problems.push_back(where + key + " has no value");
+      continue;
+    }
+    if (IsBindingKey(key, config.bindings)) {
+      if (std::string problem = bindings.Take(key, value, line); !problem.empty())
+        problems.push_back(where + problem);
       continue;
     }
     if (key == kAdsGameId) {
@@ -72,6 +80,7 @@ std::vector<std::string> ReadConfigText(const std::string& text, const std::stri
       config.privacyPolicyUrl = value;
     }
   }
+  for (std::string& problem : bindings.Finish()) problems.push_back(std::move(problem));
   return problems;
 }
 

@@ -13,6 +13,8 @@ namespace bt {
 // skipped. The keys:
 //   ads_game_id          the advertising service's game identifier
 //   privacy_policy_url   the privacy-policy page the start screen opens (http or https)
+//   key.<control>, pad.<control>, pad.move, pad.look
+//                        the window's keys and controller (app/BindingsConfig.h)
 // A first run writes the file with the defaults, so the player finds it to edit.
 inline constexpr char kConfigFileName[] = "blocktown.conf";
 
@@ -20,8 +22,9 @@ inline constexpr char kConfigFileName[] = "blocktown.conf";
 std::string ConfigFileText(const AppConfig& values);
 
 // Takes the values of `text` into `config`. A line that is not "key = value", an
-// unknown key, an empty value or a privacy address that is not a web page is left
-// out and told in the result, one problem a line naming `fileName` and the line.
+// unknown key, an empty value, a privacy address that is not a web page or a
+// binding that names no key is left out and told in the result, one problem a line
+// naming `fileName` and the line.
 std::vector<std::string> ReadConfigText(const std::string& text, const std::string& fileName,
                                         AppConfig& config);
 

@@ -13,6 +13,7 @@
 #include "engine/services/AppConfig.h"
 #include "engine/services/Browser.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Ui.h"
 
@@ -43,6 +44,21 @@ SceneLoadResult CheckSceneFile(const std::string& contentDir, const std::string&
 
 namespace {
 
+// The labels that show the controls legend: the start screen's and the pause menu's.
+const char* const kLegendLabels[] = {"ControlsText", "KeysText"};
+
+// Every scene's legend says the keys and controller buttons as this run binds them.
+void ShowControlsLegend(Runtime& rt) {
+  Scene* scene = rt.CurrentScene();
+  const AppConfig* config = rt.FindService<AppConfig>();
+  if (!scene || !config) return;
+  for (const char* name : kLegendLabels) {
+    for (Object* o : scene->FindAll(name)) {
+      if (Label* label = o->GetComponent<Label>()) label->text = ControlsLegend(config->bindings);
+    }
+  }
+}
+
 bool SetUp(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> store,
            AppConfig app, std::string* error) {
   rt.random.Seed(config.seed);
@@ -54,6 +70,7 @@ bool SetUp(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> 
   if (!config.adsGameId.empty()) app.adsGameId = config.adsGameId;
   if (!config.privacyPolicyUrl.empty()) app.privacyPolicyUrl = config.privacyPolicyUrl;
   rt.Provide(std::make_unique<AppConfig>(std::move(app)));
+  rt.AddHook(Phase::SceneOpened, ShowControlsLegend);
   // Results of adverts shown during a frame arrive at the start of a later one.
   InstallAds(rt, std::make_unique<HeadlessAds>());
   rt.Provide<Browser>(std::make_unique<HeadlessBrowser>());

@@ -30,7 +30,11 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 std::string Usage() {
   return "usage: blocktown [options]\n"
          "  --headless            run without a window (tests, CI, servers)\n"
-         "  --script FILE         play a scenario script (headless), exit 0/1/2\n"
+         "  --script FILE         play a scenario script (headless unless --window),\n"
+         "                        exit 0/1/2\n"
+         "  --window              run in the window, exit 1 when none opens; with\n"
+         "                        --script the script plays there, drawn, with 1/60 s\n"
+         "                        frames, and its screenshot commands write PNGs\n"
          "  --data-dir DIR        where the saved game lives (default: XDG data home)\n"
          "  --seed N              seed of the random generator (default 1)\n"
          "  --screen WxH          screen size in pixels (default 1920x1080 headless,\n"
@@ -47,8 +51,9 @@ std::string Usage() {
          "                        ads_game_id in blocktown.conf in the data directory)\n"
          "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
          "                        privacy_policy_url in blocktown.conf)\n"
-         "  --test-keys           let the keyboard's test keys work in the window (they\n"
-         "                        erase the store, add money...; always on headless)\n"
+         "  --test-keys           let the keyboard's test keys work in the window or for\n"
+         "                        the monkey (they erase the store, add money...; always\n"
+         "                        on in scripts and the headless demo)\n"
          "  --autoplay            a bot plays the game from a fresh saved game, missions\n"
          "                        1 to 10 (headless: exit 0 when done, 1 when stuck; in\n"
          "                        the window: an attract mode)\n"
@@ -56,6 +61,8 @@ std::string Usage() {
          "  --verbose             with --autoplay: also say each step the bot takes\n"
          "  --record FILE         write what the player (in the window) or the autoplay\n"
          "                        did as a scenario script that plays the run again\n"
+         "  --monkey SECONDS      play headless with random input for SECONDS of game\n"
+         "                        time, checking poses, objects and memory (soak test)\n"
          "  --help                this text\n";
 }
 
@@ -88,6 +95,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--window") {
+      o.window = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--stats") {
@@ -138,6 +147,14 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!ParseInt(v, n) || n < 1 || n > kMaxFrames)
         return fail(a + " needs " + what + ", not " + v);
       o.frames = static_cast<int>(n);
+    } else if (a == "--monkey") {
+      const std::string what =
+          "a whole number of seconds from 1 to " + std::to_string(kMaxMonkeySeconds);
+      long long n;
+      if (!value(v, what)) return fail(problem);
+      if (!ParseInt(v, n) || n < 1 || n > kMaxMonkeySeconds)
+        return fail(a + " needs " + what + ", not " + v);
+      o.monkeySeconds = static_cast<int>(n);
     } else if (a == "--screen") {
       const std::string what = "WIDTHxHEIGHT, e.g. 1280x720";
       if (!value(v, what)) return fail(problem);
@@ -148,20 +165,26 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       return fail("unknown option " + a);
     }
   }
+  if (o.window && o.headless) return fail("--window and --headless cannot be used together");
   // A screenshot is drawn by the window: asked for headless it would silently not be made.
   if (!o.screenshot.empty() && o.headless)
     return fail("--screenshot draws in the window and cannot be used with --headless");
+  // A script says itself when to take its pictures.
   if (!o.screenshot.empty() && !o.script.empty())
     return fail(
-        "--screenshot draws in the window and cannot be used with --script (scripts run "
-        "headless)");
+        "--screenshot cannot be used with --script: give the script a line "
+        "\"screenshot FILE\" and run it with --window");
   if (o.autoplay && !o.script.empty())
     return fail("--autoplay plays the game itself and cannot be used with --script");
   if (o.autoplay && !o.scene.empty())
     return fail("--autoplay starts at the start screen and cannot be used with --scene");
-  if (!o.record.empty() && (!o.script.empty() || (o.headless && !o.autoplay)))
+  if (!o.record.empty() && (!o.script.empty() || o.monkeySeconds > 0 || (o.headless && !o.autoplay)))
     return fail("--record records the window's player or the autoplay, not a script or the demo");
-  if (!o.script.empty()) o.headless = true;
+  if (o.monkeySeconds > 0 && (!o.script.empty() || !o.screenshot.empty() || o.autoplay || o.window))
+    return fail(
+        "--monkey plays by itself, headless, and cannot be used with --script, --screenshot, "
+        "--autoplay or --window");
+  if ((!o.script.empty() && !o.window) || o.monkeySeconds > 0) o.headless = true;
   return r;
 }
 

@@ -9,10 +9,15 @@ namespace bt {
 // The longest run the command line (--frames) or a script (`frames`, `seconds`) may
 // ask for: about 19 days of game time at 60 frames a second.
 inline constexpr int kMaxFrames = 100000000;
+// The longest monkey run (--monkey), in seconds: the same bound.
+inline constexpr int kMaxMonkeySeconds = kMaxFrames / 60;
 
 // What the command line asked for.
 struct Options {
   bool headless = false;
+  // In the window and nowhere else: no headless fallback; with a script, the
+  // script plays in the window.
+  bool window = false;
   bool help = false;
   std::string script;
   std::string dataDir;
@@ -29,7 +34,8 @@ struct Options {
   // Over the configuration file's values; empty: not given.
   std::string adsGameId;
   std::string privacyPolicyUrl;
-  // The keyboard's test keys in the window (always on headless and in scripts).
+  // The keyboard's test keys in the window and for the monkey (always on in scripts
+  // and the headless demo).
   bool testKeys = false;
   // The bot plays the game (app/autoplay/), up to mission `missions`.
   bool autoplay = false;
@@ -37,6 +43,8 @@ struct Options {
   bool verbose = false;
   // Where to write what the player did, as a scenario script; empty: nowhere.
   std::string record;
+  // Seconds of game time for the monkey to play headless (0: no monkey).
+  int monkeySeconds = 0;
 };
 
 struct OptionsResult {

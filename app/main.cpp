@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/monkey/Monkey.h"
 #include "app/scenario/InputRecorder.h"
 #include "app/scenario/Scenario.h"
 #include "content/registry/Registry.h"
@@ -50,6 +51,37 @@ int RunHeadlessDemo(Runtime& rt, const Options& o) {
               scene ? scene->ObjectCount() : 0);
   return 0;
 }
+
+// The soak test: random play headless, with the test keys off as in a player's
+// window (one of them erases the saved game) unless --test-keys asks for them.
+int RunMonkey(Runtime& rt, const Options& o) {
+  rt.Service<AppConfig>().testKeys = o.testKeys;
+  const std::string start = o.scene.empty() ? SceneNames(nullptr)[0] : o.scene;
+  if (!rt.LoadSceneNow(start)) return 2;
+  Monkey::Settings settings;
+  settings.seconds = o.monkeySeconds;
+  settings.seed = o.seed;
+  settings.home = SceneNames(nullptr)[1];  // the city
+  Monkey monkey(rt, settings, std::cout);
+  const bool ok = monkey.Run();
+  monkey.PrintFigures();
+  std::cout << (ok ? "monkey: ok\n" : "monkey: FAILED\n");
+  return ok ? 0 : 1;
+}
+
+#ifdef BT_HAS_DESKTOP
+// A script in the window: its `screenshot` writes the frame on screen and, with
+// `drawFrames`, every frame it runs is drawn (the developer console's lines run
+// inside a drawn frame, so theirs are not).
+ScenarioWindow WindowHooks(Runtime& rt, bool drawFrames) {
+  ScenarioWindow w;
+  if (drawFrames) w.frame = [&rt] { return RunScriptFrame(rt); };
+  w.screenshot = [&rt](const std::string& path, std::string* error) {
+    return SaveFramePng(rt, path, error);
+  };
+  return w;
+}
+#endif
 
 int Main(const std::vector<std::string>& args) {
   OptionsResult parsed = ParseOptions(args);
@@ -116,12 +148,29 @@ int Main(const std::vector<std::string>& args) {
 
   if (!o.script.empty()) {
     ScenarioRunner runner(rt, std::cout);
+    if (o.window) {
+#ifdef BT_HAS_DESKTOP
+      desktop.scripted = true;
+      if (!InstallDesktopDevices(rt, desktop, &error)) {
+        std::fprintf(stderr, "blocktown: the script cannot play in the window: %s\n",
+                     error.c_str());
+        return 1;
+      }
+      runner.PlayIn(WindowHooks(rt, true));
+#else
+      std::fprintf(stderr,
+                   "blocktown: the script cannot play in the window: this build has "
+                   "no window\n");
+      return 1;
+#endif
+    }
     // --scene puts the script's start in that scene, as a first `load` would.
     if (o.scene.empty() || runner.StartIn(o.scene) == ScenarioRunner::Status::Ok)
       runner.RunFile(o.script);
     std::cout << runner.Passes() << " passed, " << runner.Failures() << " failed\n";
     return runner.ExitCode();
   }
+  if (o.monkeySeconds > 0) return RunMonkey(rt, o);
   if (o.headless && o.scene.empty()) {
     // Without a script or a scene the headless game plays its demo and says what happens.
     std::printf("headless demo (%s):\n", (config.contentDir + "/demo.scn").c_str());
@@ -134,6 +183,8 @@ int Main(const std::vector<std::string>& args) {
   // The window's developer console speaks the scenario scripts' language.
   std::stringstream consoleOut;
   ScenarioRunner console(rt, consoleOut);
+  // Typed lines run their frames at once, unseen; `screenshot` writes the game's frame.
+  console.PlayIn(WindowHooks(rt, false));
   int consoleLine = 0;
   desktop.console = [&](const std::string& line) {
     consoleOut.str("");
@@ -145,6 +196,10 @@ int Main(const std::vector<std::string>& args) {
     if (!o.screenshot.empty()) {
       std::fprintf(stderr, "blocktown: no screenshot: no window could be opened (%s)\n",
                    error.c_str());
+      return 1;
+    }
+    if (o.window) {
+      std::fprintf(stderr, "blocktown: no window could be opened (%s)\n", error.c_str());
       return 1;
     }
     if (o.autoplay) {
@@ -159,6 +214,10 @@ int Main(const std::vector<std::string>& args) {
 #else
   if (windowed && !o.screenshot.empty()) {
     std::fprintf(stderr, "blocktown: no screenshot: this build has no window\n");
+    return 1;
+  }
+  if (o.window) {
+    std::fprintf(stderr, "blocktown: this build has no window\n");
     return 1;
   }
   if (windowed) std::printf("This build has no window: running the headless demo instead.\n");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Blocktown and starts it: in a window when there is a
-# display, else the headless demo. Extra arguments go to the game.
+# display, else the autoplay headless (a bot plays all ten missions and says what
+# happens). Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,5 +10,5 @@ cmake --build build/release -j "$(nproc)" --target blocktown
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec build/release/app/blocktown "$@"
 fi
-echo "No display found: running the headless demo instead of the window."
-exec build/release/app/blocktown --headless "$@"
+echo "No display found: the bot plays the game headless instead of the window (--autoplay)."
+exec build/release/app/blocktown --headless --autoplay --data-dir "$(mktemp -d)" "$@"

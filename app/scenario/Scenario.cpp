@@ -168,6 +168,7 @@ ScenarioRunner::Status ScenarioRunner::RunText(const std::string& text, const st
 ScenarioRunner::Status ScenarioRunner::StartIn(const std::string& scene) {
   std::string error;
   if (!Load(scene, error)) return Fail(error);
+  if (windowClosed_) return Fail("the window was closed before the script began");
   return Status::Ok;
 }
 
@@ -182,14 +183,24 @@ bool ScenarioRunner::Load(const std::string& scene, std::string& error) {
 }
 
 void ScenarioRunner::RunFrames(int n) {
-  for (int k = 0; k < n; ++k) rt_.Frame(Runtime::kHeadlessFrame);
+  for (int k = 0; k < n && !windowClosed_; ++k) {
+    if (!window_.frame) {
+      rt_.Frame(Runtime::kHeadlessFrame);
+    } else if (!window_.frame()) {
+      windowClosed_ = true;
+    }
+  }
 }
 
 ScenarioRunner::Status ScenarioRunner::RunLine(const std::string& line, int number) {
   std::vector<Token> tokens;
   if (!Tokenize(line, tokens)) return Fail(number, "unclosed quote");
   if (tokens.empty()) return Status::Ok;
-  return Execute(tokens, line, number);
+  Status s = Execute(tokens, line, number);
+  // What the script would check next has not happened: it stops with the line it was on.
+  if (windowClosed_ && s != Status::ScriptError)
+    return Fail(number, "the window was closed; the script stops here");
+  return s;
 }
 
 ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
@@ -422,6 +433,22 @@ ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
       return Status::Ok;
     }
     return Fail(number, "usage: ads ready yes|no | ads next finished|skipped|failed");
+  }
+  if (cmd == "screenshot") {
+    if (!args(1)) return Fail(number, "usage: screenshot FILE");
+    // Headless nothing is drawn; the same script still runs there (CTest, CI).
+    if (!window_.screenshot) {
+      if (!toldNoScreenshots_) {
+        out_ << "screenshot " << words[1]
+             << " not taken: headless runs draw nothing (--window takes screenshots; this "
+                "note comes once)\n";
+        toldNoScreenshots_ = true;
+      }
+      return Status::Ok;
+    }
+    if (!window_.screenshot(words[1], &error)) return Fail(number, error);
+    out_ << "screenshot written to " << words[1] << "\n";
+    return Status::Ok;
   }
   if (cmd == "print") {
     if (tokens.size() != 2) return Fail(number, "usage: print EXPR");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -15,6 +16,16 @@ class Object;
 class Runtime;
 struct ScenarioToken;
 struct ScenarioValue;
+
+// Where a script plays when it is not headless: the window draws every frame and
+// can take a picture of it. An empty function keeps the headless way.
+struct ScenarioWindow {
+  // Runs one game frame of exactly 1/60 s and shows it; false once the window
+  // was closed (the script stops there).
+  std::function<bool()> frame;
+  // Writes the frame on screen as a PNG; false with a message.
+  std::function<bool(const std::string& path, std::string* error)> screenshot;
+};
 
 // Plays a scenario script against a running game: one command a line, `#` starts
 // a comment, names with spaces in double quotes. Commands and expressions are
@@ -37,6 +48,8 @@ class ScenarioRunner {
   Status RunLine(const std::string& line, int lineNumber);
   // Loads a scene as `load` does, before a script (the command line's --scene).
   Status StartIn(const std::string& scene);
+  // Plays in the window from now on: frames are shown, `screenshot` writes them.
+  void PlayIn(ScenarioWindow window) { window_ = std::move(window); }
 
   // Exit status for the program: 0 all expectations held, 1 one failed, 2 script error.
   int ExitCode() const;
@@ -54,6 +67,7 @@ class ScenarioRunner {
   // its kind, for `set`.
   bool FindField(const std::string& path, FieldKind& kind, void*& address, std::string& error);
   bool FindObject(const std::string& name, Object*& out, std::string& error) const;
+  // Stops early once the window was closed.
   void RunFrames(int n);
 
   Runtime& rt_;
@@ -61,6 +75,10 @@ class ScenarioRunner {
   int failures_ = 0;
   int passes_ = 0;
   bool scriptError_ = false;
+  ScenarioWindow window_;
+  bool windowClosed_ = false;
+  // Headless runs skip `screenshot` and say so once.
+  bool toldNoScreenshots_ = false;
   // Fingers the script holds down, and where each is now (screen pixels).
   std::map<int, Vec2> fingers_;
   // Starts of each clip as of its last check (`sound.played`).

@@ -1,6 +1,7 @@
 // Frame dispatch and lookups of the engine core, each against a baseline measured
 // in the same run: a plain loop of virtual calls, and a linear scan of the scene.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -179,10 +180,93 @@ void BM_FindWithTagScan(benchmark::State& state) {
 }
 BENCHMARK(BM_FindWithTagScan);
 
+// FindComponents reads the scene's list of that class; the baseline walks every
+// object and tests each component, as it did before the lists.
+void BM_FindComponents(benchmark::State& state) {
+  BenchScene bench(kCount / 10, kCount);
+  Scene& scene = bench.scene();
+  std::vector<Ticker*> found;
+  for (auto _ : state) {
+    scene.FindComponents(found);
+    benchmark::DoNotOptimize(found.data());
+  }
+}
+BENCHMARK(BM_FindComponents);
+
+void WalkForTickers(Object& o, std::vector<Ticker*>& out) {
+  for (Ticker* t : o.GetComponents<Ticker>()) out.push_back(t);
+  for (Object* c : o.Children()) WalkForTickers(*c, out);
+}
+
+void BM_FindComponentsScan(benchmark::State& state) {
+  BenchScene bench(kCount / 10, kCount);
+  Scene& scene = bench.scene();
+  for (auto _ : state) {
+    std::vector<Ticker*> found;
+    for (Object* o : scene.Roots()) WalkForTickers(*o, found);
+    benchmark::DoNotOptimize(found.data());
+  }
+}
+BENCHMARK(BM_FindComponentsScan);
+
+// The world pose of an object five levels down, read after its root moved: the
+// kept pose is worked out once per move; the baseline composes it up the
+// parents on every read, as before.
+struct Chain {
+  explicit Chain(Scene& scene) {
+    Object* parent = nullptr;
+    for (int i = 0; i < 5; ++i) {
+      Object& o = scene.CreateObject("Link", parent);
+      o.SetLocalPosition({1, 0.5f, 0});
+      o.SetLocalRotation(Quat::Euler(0, 20, 5));
+      parent = &o;
+      if (!root) root = &o;
+    }
+    leaf = parent;
+  }
+  Object* root = nullptr;
+  Object* leaf = nullptr;
+};
+
+// As Object::Position() was: the parent's world pose, worked out again, applied.
+Vec3 ComposedPosition(const Object& o);
+Quat ComposedRotation(const Object& o) {
+  return o.Parent() ? ComposedRotation(*o.Parent()) * o.LocalRotation() : o.LocalRotation();
+}
+Vec3 ComposedPosition(const Object& o) {
+  if (!o.Parent()) return o.LocalPosition();
+  return ComposedPosition(*o.Parent()) + ComposedRotation(*o.Parent()) * o.LocalPosition();
+}
+
+void BM_WorldPoseReads(benchmark::State& state) {
+  Runtime rt;
+  Chain chain(rt.NewEmptyScene("Poses"));
+  float x = 0;
+  for (auto _ : state) {
+    chain.root->SetLocalPosition({x += 0.001f, 0, 0});
+    // A frame's readers: the camera, the sound, the renderer, the physics.
+    for (int i = 0; i < 8; ++i) benchmark::DoNotOptimize(chain.leaf->Position());
+  }
+}
+BENCHMARK(BM_WorldPoseReads);
+
+void BM_WorldPoseReadsComposed(benchmark::State& state) {
+  Runtime rt;
+  Chain chain(rt.NewEmptyScene("Poses"));
+  float x = 0;
+  for (auto _ : state) {
+    chain.root->SetLocalPosition({x += 0.001f, 0, 0});
+    for (int i = 0; i < 8; ++i) benchmark::DoNotOptimize(ComposedPosition(*chain.leaf));
+  }
+}
+BENCHMARK(BM_WorldPoseReadsComposed);
+
 // Prints the console table as usual and keeps each benchmark's time per iteration
 // for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal: the table often goes to a file.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -203,6 +287,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
           "target ~ 1");
     Ratio("find by name: scan / index", "BM_FindByNameScan", "BM_FindByName", "index wins");
     Ratio("find by tag: scan / index", "BM_FindWithTagScan", "BM_FindWithTag", "index wins");
+    Ratio("find components: walk / lists", "BM_FindComponentsScan", "BM_FindComponents",
+          "lists win");
+    Ratio("8 world pose reads: composed / kept", "BM_WorldPoseReadsComposed", "BM_WorldPoseReads",
+          "kept wins");
   }
 
  private:

@@ -4,10 +4,16 @@
 // vehicles at 50 Hz.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/kits/vehicle/CarController.h"
@@ -105,7 +111,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (auto _ : state) {
     block.Step();
     const PhysicsWorld::StepTimes& t = block.world->LastStepTimes();
-    bullet += t.simulate;
+    bullet += t.Bullet();
     vehicles += t.vehicles;
     adapter += t.Adapter();
     sync += t.sync;
@@ -194,7 +200,103 @@ BENCHMARK(BM_FirstFramesOfStaticBoxes)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// A frame step that does nothing much: the scene's step lists hold many of them.
+struct Ticker : Component {
+  static constexpr const char* kTypeName = "BenchRemovalTicker";
+  int frames = 0;
+  void OnFrame() override { ++frames; }
+};
+
+// Removing one car (body, shell, four wheels with skid marks, controller) and
+// one static box from a started scene of `count` objects shaped like the city:
+// a third static boxes, a third with a frame step, a third plain, a car for
+// every hundred. The cost must not grow with the scene.
+void BM_RemoveObject(benchmark::State& state) {
+  const int count = int(state.range(0));
+  Runtime rt;
+  rt.log.SetQuiet(true);
+  InstallPhysics(rt);
+  Scene& scene = rt.NewEmptyScene("Removal");
+  Box(scene, "Ground", {0, -0.5f, 0}, {2000, 1, 2000}, false);
+  for (int i = 0; i < count; ++i) {
+    float x = float(i % 100) * 8 - 400, z = float(i / 100) * 8 - 400;
+    switch (i % 3) {
+      case 0:
+        Box(scene, "Wall", {x, 1, z}, {2, 2, 2}, false);
+        break;
+      case 1:
+        scene.CreateObject("Lamp").AddComponent<Ticker>();
+        break;
+      default:
+        scene.CreateObject("Prop").SetTag("Prop");
+        break;
+    }
+    if (i % 100 == 50) BuildArcadeCar(scene, "Parked", {x + 4, 0.05f, z + 4});
+  }
+  rt.Frame(Runtime::kHeadlessFrame);
+  std::vector<double> times;
+  times.reserve(size_t(state.max_iterations));
+  for (auto _ : state) {
+    Object& car = BuildArcadeCar(scene, "Doomed", {0, 0.05f, 0});
+    Object& box = Box(scene, "DoomedBox", {3, 1, 3}, {1, 1, 1}, false);
+    scene.RunPendingStarts();
+    Physics::SyncTransforms(scene);
+    auto t0 = std::chrono::steady_clock::now();
+    scene.Remove(car);
+    scene.Remove(box);
+    auto t1 = std::chrono::steady_clock::now();
+    double t = std::chrono::duration<double>(t1 - t0).count();
+    times.push_back(t);
+    state.SetIterationTime(t);
+  }
+  // The median: a removal takes microseconds, and a busy machine adds spikes.
+  std::sort(times.begin(), times.end());
+  state.counters["objects"] = double(scene.ObjectCount());
+  state.counters["remove_us"] = times[times.size() / 2] * 1e6;
+}
+BENCHMARK(BM_RemoveObject)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Prints the console table as usual and the removal ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal: the table often goes to a file.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      auto it = run.counters.find("remove_us");
+      if (it != run.counters.end()) removeUs_[run.benchmark_name()] = it->second;
+    }
+  }
+  void PrintRatios() const {
+    auto a = removeUs_.find("BM_RemoveObject/10000/iterations:2000/manual_time");
+    auto b = removeUs_.find("BM_RemoveObject/1000/iterations:2000/manual_time");
+    if (a == removeUs_.end() || b == removeUs_.end() || b->second <= 0) return;
+    std::printf(
+        "\nremoving a car and a box (median): %.2f us at 10,000 objects / %.2f us at 1,000 = "
+        "%.2f (target ~ 1)\n",
+        a->second, b->second, a->second / b->second);
+  }
+
+ private:
+  std::map<std::string, double> removeUs_;
+};
+
 }  // namespace
 }  // namespace bt
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bt::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

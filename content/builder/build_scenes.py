@@ -404,9 +404,12 @@ def missions():
         O("DangerZone", pos=(0, 1.5, 0), comps=[box(size=(18, 3, 18), trigger=True)]),
         O("BombZone", pos=(0, 1.5, 0), comps=[box(size=(6, 3, 8), trigger=True)]),
         O("Mission5Bomb", pos=(0, 0.15, 0), active=False, scale=(0.6, 0.3, 0.4), comps=[mesh("Box", "Satchel")]),
+        # The detonation bursts and bangs as a wrecked car does, then burns.
         O("Mission5Fire", pos=(0, 1.2, 0), active=False, comps=[
+            C("ParticleEmitter", kind="Explosion", ellipsoid=(1.1, 0.6, 2.2)),
             C("ParticleEmitter", kind="Fire", ellipsoid=(1.0, 0.5, 2.0)),
-            C("ParticleEmitter", kind="Smoke", ellipsoid=(0.8, 0.5, 1.6))]),
+            C("ParticleEmitter", kind="Smoke", ellipsoid=(0.8, 0.5, 1.6)),
+            sound("Explosion", play_on_awake=True, volume=1.0, spatial=1.0, min_d=8.0, max_d=200.0)]),
     ]
     out.append(target)
     # Mission 8: packages on three roofs and the delivery next to the helicopter pad.
@@ -511,11 +514,12 @@ def player_camera():
     ], kids=[
         # What the weapons aim at: straight ahead of the camera.
         O("AimTarget", pos=(0, 0, 30)),
-        # The mission arrow rides in front of the camera.
-        # (drawn a little below its point, so it shows at the top of the view)
+        # The mission arrow rides in front of the camera, drawn round its own
+        # point: at (0, 0.5, 1) it turns in place at the top of the view, in the
+        # free space above the mission text and the clock.
         O("Arrow", pos=(0, 0.5, 1.0), kids=[
-            O("Shaft", pos=(0, -0.2, -0.04), scale=(0.025, 0.025, 0.12), comps=[mesh("Box", "ArrowYellow", shadows=False)]),
-            O("Head", pos=(0, -0.2, 0.05), rot=(90, 0, 0), scale=(0.07, 0.07, 0.07), comps=[mesh("Cone", "ArrowYellow", shadows=False)]),
+            O("Shaft", pos=(0, 0, -0.04), scale=(0.025, 0.025, 0.12), comps=[mesh("Box", "ArrowYellow", shadows=False)]),
+            O("Head", pos=(0, 0, 0.05), rot=(90, 0, 0), scale=(0.07, 0.07, 0.07), comps=[mesh("Cone", "ArrowYellow", shadows=False)]),
         ]),
     ])
     # A chosen rig draws over the player's view (depth 1).
@@ -653,6 +657,8 @@ def start_screen():
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),
         hud.text_button("PrivacyPolicy", "Privacy Policy", (-130, -60), (220, 56), hud.BLUE, 22, anchor="bottom-right"),
+        # How to play, as the game's bindings have it (filled in when the scene opens).
+        hud.legend("ControlsText", "bottom", (0, -160)),
         O("LoadingScreen", active=False, comps=[widget(stretch=((0, 0), (1, 1)), size=(0, 0)),
                                                 C("Image", color=(0.05, 0.06, 0.1, 1), raycastTarget=True)],
           kids=[O("LoadingPicture", comps=[widget("center", (0, -90), (96, 96)), C("RawImage", texture="Loading")]),

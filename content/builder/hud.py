@@ -7,12 +7,18 @@ Draw order is the order below (later on top): the controls (Canvas1), the
 overhead-view overlay (Canvas2), the message lines, then the dialogs, the
 watch-video prompt over them, and the pause menu and graphics panel last.
 
-Anchoring: the six widgets that the HUD moves on screens that are not wide
-(PauseButtonNewX, ChangeCamNewX, GunButton, SwitchCarNewX, CoinsText,
-SwitchWeaponButton) are anchored at the bottom corners, so that those positions,
-taken as our widget units (y down), land on screen: the four buttons in a
-column 450 units from the right edge, the money and the weapon picture at the
-left.
+Layout: the money, its coin and the weapon (with its ammunition) at the top left;
+the pause and camera buttons and the enter/exit button in a column at the top
+right, the bomb beside them; the mission's text and clock across the top; the
+short messages in a band below the middle; the stick and the jump and fire
+buttons (or the driving pads, or the helicopter's buttons) at the bottom. The
+six widgets the HUD moves on screens that are not wide (PauseButtonNewX,
+ChangeCamNewX, GunButton, SwitchCarNewX, CoinsText, SwitchWeaponButton) hang from
+top anchors (the fire button from the right edge's middle), where the HUD's
+narrow places, written y up, land on screen: the four buttons in a column 450
+units from the right edge, the money beside its coin, the weapon below it.
+tests/game/player/HudLayoutTest.cpp checks that nothing covers anything from
+4:3 to 21:9.
 """
 
 from scenekit import O, C, widget, label, sound
@@ -82,7 +88,7 @@ def controls():
         # button's look (JumpButtonNewX) and is itself invisible.
         O("JumpButton", comps=[widget("bottom-right", (-285, -105), (110, 110)),
                                C("ScreenPicture", texture="Jump", color=(1, 1, 1, 0))]),
-        picture_button("GunButton", "Fire", "bottom-right", (-120, -130), (150, 150)),
+        picture_button("GunButton", "Fire", "right", (-120, 170), (150, 150)),
     ])
     # The car controller drives from the virtual axes: a steering pad on the left
     # (sideways only) and a pedal pad on the right (up accelerates, down brakes).
@@ -91,63 +97,78 @@ def controls():
                                 C("Image", texture="Panel", color=(1, 1, 1, 0.35)),
                                 C("MoveStick", horizontalAxis="Horizontal", verticalAxis="SteeringPadUnused")],
           kids=[hint("SteerLeftHint", "ArrowLeft", (-110, 0)), hint("SteerRightHint", "ArrowRight", (110, 0))]),
-        O("PedalPad", comps=[widget("bottom-right", (-130, -190), (150, 300)),
+        O("PedalPad", comps=[widget("bottom-right", (-130, -155), (150, 230)),
                              C("Image", texture="Panel", color=(1, 1, 1, 0.35)),
                              C("MoveStick", horizontalAxis="PedalPadUnused", verticalAxis="Vertical")],
-          kids=[hint("GasHint", "ArrowUp", (0, -80)), hint("BrakeHint", "ArrowDown", (0, 80))]),
+          kids=[hint("GasHint", "ArrowUp", (0, -62)), hint("BrakeHint", "ArrowDown", (0, 62))]),
     ])
     heli_button = lambda name, tex, anchor, pos: O(name, comps=[
-        widget(anchor, pos, (120, 120)), C("RawImage", texture=tex, raycastTarget=True)])
+        widget(anchor, pos, (110, 110)), C("RawImage", texture=tex, raycastTarget=True)])
     helicopter = O("HelicopterControls", active=False, kids=[
-        heli_button("Helicopter1", "ArrowUp", "bottom-left", (100, -260)),
-        heli_button("Helicopter2", "ArrowDown", "bottom-left", (100, -110)),
-        heli_button("Helicopter3", "RotateLeft", "bottom-left", (240, -110)),
-        heli_button("Helicopter4", "RotateRight", "bottom-left", (380, -110)),
-        heli_button("Helicopter5", "ArrowUp", "bottom-right", (-100, -260)),
-        heli_button("Helicopter6", "ArrowDown", "bottom-right", (-100, -110)),
+        heli_button("Helicopter1", "ArrowUp", "bottom-left", (100, -215)),
+        heli_button("Helicopter2", "ArrowDown", "bottom-left", (100, -95)),
+        heli_button("Helicopter3", "RotateLeft", "bottom-left", (230, -95)),
+        heli_button("Helicopter4", "RotateRight", "bottom-left", (360, -95)),
+        heli_button("Helicopter5", "ArrowUp", "bottom-right", (-100, -215)),
+        heli_button("Helicopter6", "ArrowDown", "bottom-right", (-100, -95)),
         picture_button("HelicopterFire", "Missile", "bottom-right", (-250, -130), (130, 130)),
     ])
+    # The weapon in hand, and its ammunition beside the picture.
     weapon = O("SwitchWeaponButton", comps=[
-        widget("bottom-left", (1280 - 345, -658), (170, 90), pivot=(0, 0.5)),
+        widget("top-left", (60, 120), (210, 90), pivot=(0, 0.5)),
         C("Button", color=(0.1, 0.12, 0.18, 0.7)),
     ], kids=[
-        O("WeaponBox", comps=[widget(stretch=((0, 0), (1, 1)), size=(-16, -12)), C("RawImage", texture="Pistol")]),
+        O("WeaponBox", comps=[widget(stretch=((0, 0), (0.64, 1)), size=(-16, -12)), C("RawImage", texture="Pistol")]),
+        O("AmmoText", comps=[widget(stretch=((0.64, 0), (1, 1)), size=(-6, 0)),
+                             label("1/10", 24, WHITE, "MiddleCenter", enabled=True)]),
     ])
     return O("Canvas1", kids=[
         player_controls, driving, helicopter,
-        picture_button("PauseButtonNewX", "Pause", "bottom-right", (-60, -660), (84, 84)),
-        picture_button("ChangeCamNewX", "Camera", "bottom-right", (-60, -565), (84, 84)),
-        picture_button("SwitchCarNewX", "Car", "bottom-right", (-70, -430), (110, 110), picture_enabled=False),
-        picture_button("BlowBomb", "Bomb", "bottom-right", (-200, -430), (110, 110), picture_enabled=False),
+        picture_button("PauseButtonNewX", "Pause", "top-right", (-60, 60), (84, 84)),
+        picture_button("ChangeCamNewX", "Camera", "top-right", (-60, 155), (84, 84)),
+        picture_button("SwitchCarNewX", "Car", "top-right", (-70, 290), (110, 110), picture_enabled=False),
+        picture_button("BlowBomb", "Bomb", "top-right", (-200, 155), (110, 110), picture_enabled=False),
         picture_button("JumpButtonNewX", "Jump", "bottom-right", (-285, -105), (110, 110)),
         weapon,
     ])
 
 
-KEYS = ("Keys:  Enter get in / out    Space jump    Ctrl fire    P or Esc pause    X camera    R weapon\n"
-        "Helicopter:  I / K up / down    U / O turn    Y / H tilt")
+# The controls legend of the pause menu and the start screen: the game writes it
+# from its keys and controller bindings (engine/input/Bindings.h, ControlsLegend)
+# when the scene opens.
+LEGEND = "Controls"
+LEGEND_FONT = 18
+
+
+def legend(name, anchor, pos):
+    """The controls legend on a panel of its own, over whatever lies behind."""
+    return O(name + "Panel", comps=[widget(anchor, pos, (1100, 130)), C("Image", color=PANEL, raycastTarget=False)],
+             kids=[O(name, comps=[widget(stretch=((0, 0), (1, 1)), size=(-24, -12)),
+                                  label(LEGEND, LEGEND_FONT, WHITE, "MiddleCenter")])])
 
 
 def hud():
     info = [
-        O("CoinIcon", comps=[widget("top-left", (36, 48), (44, 44)), C("RawImage", texture="Coin")]),
-        text_line("CoinsText", "$10000", "bottom-left", (70, -672), (280, 56), 38, YELLOW, enabled=True,
+        O("CoinIcon", comps=[widget("top-left", (72, 30), (44, 44)), C("RawImage", texture="Coin")]),
+        text_line("CoinsText", "$10000", "top-left", (100, 30), (200, 56), 38, YELLOW, enabled=True,
                   align="MiddleLeft", pivot=(0, 0.5)),
-        text_line("AmmoText", "1/10", "top-right", (-175, 132), (170, 34), 26, WHITE, enabled=True),
-        text_line("GameText", "Enter the red marker to start completing missions", "top", (0, 120),
-                  (1080, 96), 32, WHITE),
-        text_line("TimeLeftText", "Time: 300.0s", "top", (0, 190), (360, 40), 28, YELLOW),
-        text_line("StuntsText", "+$100", "center", (0, -150), (400, 70), 48, YELLOW),
-        text_line("MessageText", "Game Saved", "center", (0, -80), (600, 56), 36, WHITE),
-        text_line("BoughtCarText", "You bought this car.\nYou can now find it outside", "center", (0, 120),
-                  (700, 90), 30, WHITE),
-        text_line("GunStoreText", "Get out of the car to enter the gun store.", "center", (0, 200),
-                  (800, 50), 28, WHITE),
-        text_line("GarageText", "Get out of the car to enter the garage.", "center", (0, 200),
-                  (800, 50), 28, WHITE),
-        text_line("HelicopterText", "To unlock this helicopter, complete mission 7.", "center", (0, 250),
-                  (800, 50), 28, WHITE),
-        text_line("AdsText", "+$5000", "center", (0, 40), (700, 90), 32, YELLOW),
+        # The mission's text (two lines at most) and clock, between the top
+        # buttons and the enter/exit button of the narrow layout.
+        text_line("GameText", "Enter the red marker to start completing missions", "top", (0, 254),
+                  (760, 80), 32, WHITE),
+        text_line("TimeLeftText", "Time: 300.0s", "top", (0, 317), (300, 40), 28, YELLOW),
+        # The short messages take turns in one band below the middle.
+        text_line("StuntsText", "+$100", "top", (0, 519), (400, 70), 48, YELLOW),
+        text_line("MessageText", "Game Saved", "top", (0, 519), (500, 56), 36, WHITE),
+        text_line("BoughtCarText", "You bought this car.\nYou can now find it outside", "top", (0, 519),
+                  (500, 80), 30, WHITE),
+        text_line("GunStoreText", "Get out of the car to enter the gun store.", "top", (0, 519),
+                  (500, 80), 28, WHITE),
+        text_line("GarageText", "Get out of the car to enter the garage.", "top", (0, 519),
+                  (500, 80), 28, WHITE),
+        text_line("HelicopterText", "To unlock this helicopter, complete mission 7.", "top", (0, 519),
+                  (500, 80), 28, WHITE),
+        text_line("AdsText", "+$5000", "top", (0, 519), (500, 80), 32, YELLOW),
     ]
     overlay = O("Canvas2", active=False, kids=[
         O("OverviewFrame", comps=[widget("top", (0, 40), (520, 60)), C("Image", color=(0, 0, 0, 0.5), raycastTarget=False)]),
@@ -167,20 +188,20 @@ def hud():
         dialog("WatchVideo", "WatchVideoText", "Not enough coins.\nWatch a short video\nto get $5000?",
                "WatchVideoYes", "Watch", "WatchVideoNo", "No thanks", height=330),
     ]
+    # The menu's panel above, the controls legend below it.
     pause = O("PauseMenu", active=False, comps=[
         widget(stretch=((0, 0), (1, 1)), size=(0, 0)), C("Image", color=DIM, raycastTarget=True),
     ], kids=[
-        O("Panel", comps=[widget("center", (0, 0), (520, 560)), C("Image", color=PANEL, raycastTarget=True)]),
-        text_line("PauseTitle", "Paused", "center", (0, -230), (400, 60), 40, WHITE, enabled=True),
-        text_button("PauseResume", "Resume", (0, -150), (360, 66), GREEN, 28),
-        text_button("PauseGraphics", "Graphics", (0, -72), (360, 66), BLUE, 28),
-        text_button("PauseRestart", "Restart", (0, 6), (360, 66), BLUE, 28),
-        text_button("PauseMainMenu", "Main Menu", (0, 84), (360, 66), RED, 28),
-        text_line("CameraSliderText", "Camera sensitivity", "center", (0, 160), (400, 36), 24, WHITE, enabled=True),
-        O("CameraSlider", comps=[widget("center", (0, 210), (400, 40)),
+        O("Panel", comps=[widget("center", (0, -95), (520, 450)), C("Image", color=PANEL, raycastTarget=True)]),
+        text_line("PauseTitle", "Paused", "center", (0, -280), (400, 56), 40, WHITE, enabled=True),
+        text_button("PauseResume", "Resume", (0, -208), (360, 62), GREEN, 28),
+        text_button("PauseGraphics", "Graphics", (0, -138), (360, 62), BLUE, 28),
+        text_button("PauseRestart", "Restart", (0, -68), (360, 62), BLUE, 28),
+        text_button("PauseMainMenu", "Main Menu", (0, 2), (360, 62), RED, 28),
+        text_line("CameraSliderText", "Camera sensitivity", "center", (0, 60), (400, 34), 24, WHITE, enabled=True),
+        O("CameraSlider", comps=[widget("center", (0, 100), (400, 40)),
                                  C("Slider", minValue=0.05, maxValue=1.0, value=0.3)]),
-        # The window's keys for the on-screen buttons (devices/desktop/KeyShortcuts.cpp).
-        text_line("KeysText", KEYS, "center", (0, 318), (1100, 64), 20, WHITE, enabled=True),
+        legend("KeysText", "center", (0, 215)),
     ])
     level = lambda name, text, x, tex: O(name, comps=[
         widget("center", (x, 0), (150, 110)), C("Button"), C("RawImage", texture=tex)], kids=[

@@ -7,23 +7,23 @@
 #include <thread>
 
 #include "devices/desktop/DesktopDevices.h"
-#include "devices/desktop/KeyShortcuts.h"
 #include "devices/desktop/LocalAds.h"
 #include "devices/desktop/OpenAlOutput.h"
 #include "devices/desktop/SceneRenderer.h"
 #include "devices/desktop/Screenshot.h"
 #include "devices/desktop/UiRenderer.h"
+#include "devices/desktop/WindowControls.h"
 #include "devices/desktop/XdgBrowser.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/RegisterSynthClips.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/kits/vehicle/SkidMarks.h"
 #include "engine/render/Materials.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ScreenPictureLayer.h"
+#include "engine/services/AppConfig.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScreenPicture.h"
@@ -105,13 +105,78 @@ Key KeyOf(SDL_Keycode k) {
   }
 }
 
-// Touch ids: the mouse is touch 0, fingers count up from 1, and a controller's
-// presses on on-screen buttons use ids from 100 (one per controller button).
+// Touch ids: the mouse is touch 0, fingers count up from 1; the keys and the
+// controllers use ids from WindowControls::kFirstTouch.
 constexpr int kMouseTouch = 0;
-constexpr int kControllerTouchBase = 100;
-// The key shortcuts' presses use ids from 200 (one per shortcut).
-constexpr int kShortcutTouchBase = 200;
-constexpr float kStickDeadZone = 0.2f;
+
+// A controller's buttons and axes as the standard layout names them.
+PadInput PadInputOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadInput::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadInput::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadInput::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadInput::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadInput::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return PadInput::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadInput::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return PadInput::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return PadInput::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadInput::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadInput::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadInput::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadInput::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadInput::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadInput::DpadRight;
+    default:
+      return PadInput::None;
+  }
+}
+
+// SDL has no name for some pads.
+std::string ControllerName(SDL_GameController* c) {
+  const char* name = SDL_GameControllerName(c);
+  return name ? name : "(no name)";
+}
+
+bool PadAxisOf(Uint8 axis, PadAxis* out) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      *out = PadAxis::LeftX;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      *out = PadAxis::LeftY;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      *out = PadAxis::RightX;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      *out = PadAxis::RightY;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      *out = PadAxis::LeftTrigger;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      *out = PadAxis::RightTrigger;
+      return true;
+    default:
+      return false;
+  }
+}
 
 // While the main camera's screen-picture layer is off, the screen pictures are
 // not drawn.
@@ -168,6 +233,15 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     rt_.log.Info(std::string("no game controller support: ") + SDL_GetError());
+  }
+  if (Input* in = rt_.FindService<Input>()) {
+    const AppConfig* config = rt_.FindService<AppConfig>();
+    controls_ = std::make_unique<WindowControls>(
+        *in, config ? config->bindings : DefaultBindings(),
+        [this](const std::string& widget, int touch, bool down) {
+          return PressWidget(widget, touch, down);
+        },
+        [this](const std::string& widget, Vec2* centre) { return WidgetCentre(widget, centre); });
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -228,12 +302,15 @@ void DesktopDevices::ToggleFullscreen() {
 }
 
 void DesktopDevices::SetFocus(bool focused) {
-  // Scripted runs (a fixed number of frames) never pause; nor does a window
-  // that never had focus (a display without a window manager sends no focus).
-  if (options_.frames > 0) return;
+  // Scripted runs (a fixed number of frames, a scenario script) never pause; nor
+  // does a window that never had focus (a display without a window manager sends
+  // no focus).
+  if (options_.frames > 0 || options_.scripted) return;
   if (focused) sawFocus_ = true;
   if (!sawFocus_) return;
   if (!focused && mouseDown_) PointerUp(kMouseTouch, {}, true);
+  // A window away hears no controller: what they hold is let go.
+  if (!focused && controls_) controls_->ReleasePads();
   guard_.Set(rt_, PauseGuard::kFocusLost, !focused);
   if (sound_) sound_->SetMuted(!focused);
 }
@@ -248,7 +325,7 @@ void DesktopDevices::PointerUp(int touchId, Vec2 pos, bool canceled) {
   }
 }
 
-bool DesktopDevices::PressWidget(const char* name, int touchId, bool down) {
+bool DesktopDevices::PressWidget(const std::string& name, int touchId, bool down) {
   Input* in = rt_.FindService<Input>();
   Scene* scene = rt_.CurrentScene();
   if (!in || !scene) return false;
@@ -260,104 +337,31 @@ bool DesktopDevices::PressWidget(const char* name, int touchId, bool down) {
     }
     return false;
   }
-  Object* widget = scene->Find(name);
-  if (!widget || held != widgetTouches_.end()) return false;
+  Vec2 at;
+  if (held != widgetTouches_.end() || !WidgetCentre(name, &at)) return false;
+  widgetTouches_[touchId] = at;
+  in->PushTouch(touchId, TouchPhase::Began, at);
+  return true;
+}
+
+bool DesktopDevices::WidgetCentre(const std::string& name, Vec2* centre) const {
+  Scene* scene = rt_.CurrentScene();
+  Object* widget = scene ? scene->Find(name) : nullptr;
+  if (!widget) return false;
   // A button whose picture is hidden is not there: a finger would touch what lies below.
   if (auto* picture = widget->GetComponent<RawImage>(); picture && !picture->Enabled())
     return false;
   if (auto* picture = widget->GetComponent<ScreenPicture>(); picture && !picture->Enabled())
     return false;
   if (ads_ && ads_->Showing()) return false;
-  Vec2 at = FrameOf(*widget, ScreenOf(rt_)).rect.Center();
-  widgetTouches_[touchId] = at;
-  in->PushTouch(touchId, TouchPhase::Began, at);
+  *centre = FrameOf(*widget, ScreenOf(rt_)).rect.Center();
   return true;
 }
 
-void DesktopDevices::KeyShortcutPressed(SDL_Keycode key, bool down) {
-  int index = 0;
-  const KeyShortcut* shortcut = FindKeyShortcut(key, &index);
-  if (!shortcut) return;
-  const int touch = kShortcutTouchBase + index;
-  if (!down) {
-    PressWidget(nullptr, touch, false);
-    return;
-  }
-  for (const char* name : shortcut->widgets) {
-    if (name && PressWidget(name, touch, true)) return;
-  }
-}
-
-void DesktopDevices::ControllerButton(int button, bool down) {
-  Input* in = rt_.FindService<Input>();
-  if (!in) return;
-  int touch = kControllerTouchBase + button;
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      if (VirtualInput* v = rt_.FindService<VirtualInput>()) {
-        down ? v->Press("Jump") : v->Release("Jump");
-      }
-      in->PushKey(Key::Space, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_START:
-      if (down && ads_ && ads_->Back()) break;
-      PressWidget("PauseButtonNewX", touch, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_Y:
-      PressWidget("SwitchCarNewX", touch, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_X:
-      PressWidget("SwitchWeaponButton", touch, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_B:
-      PressWidget("ChangeCamNewX", touch, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      PressWidget("GunButton", touch, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      in->PushKey(Key::Up, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      in->PushKey(Key::Down, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      in->PushKey(Key::Left, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      in->PushKey(Key::Right, down);
-      break;
-    default:
-      break;
-  }
-}
-
-void DesktopDevices::ControllerAxis(int axis, float value) {
-  Input* in = rt_.FindService<Input>();
-  if (!in) return;
-  float v = std::fabs(value) < kStickDeadZone ? 0.0f : value;
-  switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-      in->SetControllerAxis("Horizontal", v);
-      break;
-    case SDL_CONTROLLER_AXIS_LEFTY:
-      in->SetControllerAxis("Vertical", -v);  // stick up is negative in SDL
-      break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
-      // The trigger holds the fire button, like the shoulder button.
-      bool held = value > 0.5f;
-      if (held != triggerHeld_) {
-        triggerHeld_ = held;
-        PressWidget("GunButton", kControllerTouchBase + SDL_CONTROLLER_BUTTON_MAX, held);
-      }
-      break;
-    }
-    default:
-      break;
-  }
-}
-
 void DesktopDevices::HandleEvent(const SDL_Event& e) {
+  // While a script plays, a stray click or key would make the run differ from
+  // the same script headless.
+  if (options_.scripted && e.type != SDL_WINDOWEVENT) return;
   Input* in = rt_.FindService<Input>();
   switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -406,7 +410,7 @@ void DesktopDevices::HandleEvent(const SDL_Event& e) {
       Vec2 pos{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
       if (ads_ && ads_->PointerDown(pos)) break;
       int id = nextFingerId_++;
-      if (nextFingerId_ >= kControllerTouchBase) nextFingerId_ = 1;
+      if (nextFingerId_ >= WindowControls::kFirstTouch) nextFingerId_ = 1;
       fingers_[e.tfinger.fingerId] = id;
       if (in) in->PushTouch(id, TouchPhase::Began, pos);
       break;
@@ -448,38 +452,56 @@ void DesktopDevices::HandleEvent(const SDL_Event& e) {
         break;  // the game below does not hear keys while an advert is up
       }
       if (in) in->PushKey(KeyOf(k), true);
-      KeyShortcutPressed(k, true);
+      if (controls_) controls_->Key(KeyOf(k), true);
       break;
     }
     case SDL_KEYUP:
       if (console_ && console_->IsOpen()) break;
       if (e.key.repeat) break;
       if (in) in->PushKey(KeyOf(e.key.keysym.sym), false);
-      KeyShortcutPressed(e.key.keysym.sym, false);
+      if (controls_) controls_->Key(KeyOf(e.key.keysym.sym), false);
       break;
     case SDL_CONTROLLERDEVICEADDED:
+      // Every pad SDL's controller mapping knows (most do) comes in the standard
+      // layout; those present at start arrive here too.
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
         controllers_.push_back(c);
-        rt_.log.Info(std::string("game controller: ") + SDL_GameControllerName(c));
+        rt_.log.Info(std::string("game controller: ") + ControllerName(c));
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       for (size_t i = 0; i < controllers_.size(); ++i) {
         SDL_Joystick* j = SDL_GameControllerGetJoystick(controllers_[i]);
         if (SDL_JoystickInstanceID(j) == e.cdevice.which) {
+          rt_.log.Info(std::string("game controller removed: ") + ControllerName(controllers_[i]));
           SDL_GameControllerClose(controllers_[i]);
           controllers_.erase(controllers_.begin() + static_cast<long>(i));
+          // What it held is let go: an unplugged stick must not walk on.
+          if (controls_) controls_->ReleasePads();
           break;
         }
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const PadInput button = PadInputOf(e.cbutton.button);
+      // Back or B closes an advert, as Escape does.
+      if (down && ads_ && ads_->Showing() && (button == PadInput::Start || button == PadInput::B)) {
+        ads_->Back();
+        break;
+      }
+      if (controls_ && button != PadInput::None) controls_->PadButton(button, down);
       break;
-    case SDL_CONTROLLERAXISMOTION:
-      ControllerAxis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      PadAxis axis;
+      if (controls_ && PadAxisOf(e.caxis.axis, &axis)) {
+        controls_->PadAxisMoved(axis,
+                                std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f));
+      }
       break;
+    }
     default:
       break;
   }
@@ -505,13 +527,14 @@ bool DesktopDevices::ConsoleKey(SDL_Keycode k, bool repeat) {
   return k != SDLK_F11 && k != SDLK_F12;
 }
 
-bool DesktopDevices::PumpEvents() {
+bool DesktopDevices::PumpEvents(float seconds) {
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) open = false;
     HandleEvent(e);
   }
+  if (controls_) controls_->Frame(seconds);
   // An advert holds the game while it is up.
   bool advert = ads_ && ads_->Showing();
   if (advert != guard_.Has(PauseGuard::kAdvert)) guard_.Set(rt_, PauseGuard::kAdvert, advert);
@@ -525,13 +548,45 @@ bool DesktopDevices::TakeScreenshotRequest() {
 }
 
 void DesktopDevices::RenderFrame(bool keepPixels) {
+  Draw(rt_.time.deltaTime, true);
+  if (keepPixels) pixels_ = ReadPixels(width_, height_);
+  SDL_GL_SwapWindow(window_);
+}
+
+bool DesktopDevices::CaptureScreenshot(const std::string& path, std::string* error) {
+  // Drawn into the back buffer and read from there; the next frame draws over it.
+  Draw(0, false);
+  pixels_ = ReadPixels(width_, height_);
+  return SaveScreenshot(path, error);
+}
+
+bool DesktopDevices::ScriptFrame() {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now();
+  if (rt_.time.targetFrameRate > 0 && scriptFrameStart_ != Clock::time_point{}) {
+    auto due =
+        scriptFrameStart_ + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(1.0 / rt_.time.targetFrameRate));
+    if (due > start) {
+      std::this_thread::sleep_until(due);
+      start = due;
+    }
+  }
+  scriptFrameStart_ = start;
+  if (!PumpEvents()) return false;
+  rt_.Frame(Runtime::kHeadlessFrame);
+  RenderFrame(false);
+  return true;
+}
+
+void DesktopDevices::Draw(float particleStep, bool console) {
   stats_ = {};
   Scene* scene = rt_.CurrentScene();
   RenderOptions options;
   options.pixelWidth = width_;
   options.pixelHeight = height_;
   options.qualityLevel = rt_.QualityLevel();
-  options.deltaTime = rt_.time.deltaTime;
+  options.deltaTime = particleStep;
   if (scene) {
     BuildRenderScene(*scene, options, renderScene_);
   } else {
@@ -552,7 +607,7 @@ void DesktopDevices::RenderFrame(bool keepPixels) {
     std::vector<UiDrawItem> overlay = ads_->Overlay();
     items.insert(items.end(), overlay.begin(), overlay.end());
   }
-  if (console_) {
+  if (console_ && console) {
     std::vector<UiDrawItem> overlay = console_->Overlay(width_, height_);
     items.insert(items.end(), overlay.begin(), overlay.end());
   }
@@ -561,8 +616,6 @@ void DesktopDevices::RenderFrame(bool keepPixels) {
     items.push_back(PausedText(width_, height_));
   }
   ui_->Draw(items, width_, height_, stats_);
-  if (keepPixels) pixels_ = ReadPixels(width_, height_);
-  SDL_GL_SwapWindow(window_);
 }
 
 void DesktopDevices::AddSkidMarks(Scene& scene) {
@@ -604,6 +657,12 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   auto devices = std::make_unique<DesktopDevices>(rt, options);
   if (!devices->OpenWindow(error)) return false;
   DesktopDevices& d = rt.Provide(std::move(devices));
+  // A scene load runs at the frame's end and takes a moment (Play loads the
+  // city): the frame that asked for it, with its loading screen, is shown first.
+  // Its picture is kept, as the last one shown.
+  rt.AddHook(Phase::EndFrame, [&d](Runtime& runtime) {
+    if (runtime.HasPendingLoad()) d.RenderFrame(true);
+  });
 
   if (audio) {
     RegisterSynthClips(*audio);
@@ -632,11 +691,12 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
   int exitCode = 0;
   for (int frame = 1;; ++frame) {
     Clock::time_point start = Clock::now();
-    if (!d->PumpEvents()) break;
     float seconds = std::chrono::duration<float>(start - last).count();
     last = start;
+    if (options.frames > 0 || options.fixedStep) seconds = Runtime::kHeadlessFrame;
+    if (!d->PumpEvents(seconds)) break;
     if (options.beforeFrame) options.beforeFrame();
-    rt.Frame(options.frames > 0 || options.fixedStep ? Runtime::kHeadlessFrame : seconds);
+    rt.Frame(seconds);
 
     bool finalFrame = options.frames > 0 && frame >= options.frames;
     bool wantShot = d->TakeScreenshotRequest();
@@ -686,6 +746,20 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
     }
   }
   return exitCode;
+}
+
+bool RunScriptFrame(Runtime& rt) {
+  DesktopDevices* d = rt.FindService<DesktopDevices>();
+  return d && d->ScriptFrame();
+}
+
+bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
+  DesktopDevices* d = rt.FindService<DesktopDevices>();
+  if (!d) {
+    if (error) *error = "no window: the screenshot " + path + " was not taken";
+    return false;
+  }
+  return d->CaptureScreenshot(path, error);
 }
 
 }  // namespace bt

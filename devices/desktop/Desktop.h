@@ -14,6 +14,9 @@ struct DesktopOptions {
   int frames = 0;              // 0 = run until the window is closed
   bool stats = false;          // frame time, draw calls and triangles every second
   std::string dataDir;         // where F12 screenshots go (empty: the player's data folder)
+  // A scenario script plays (RunScriptFrame): the window hears no player input and
+  // never pauses for lost focus, so the run plays as it does headless.
+  bool scripted = false;
   // Runs one developer-console line and returns what it printed; none: no console.
   std::function<std::string(const std::string&)> console;
   // Every frame 1/60 s of game time, as headless (a recorded run plays back the same).
@@ -36,5 +39,15 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
 // headless run, so its screenshots come out the same every time. Returns the
 // process exit code: 0, or 1 when the screenshot could not be written.
 int RunDesktopLoop(Runtime& rt, const DesktopOptions& options);
+
+// One frame of a script playing in the window: the waiting events are handled
+// (with `scripted` only closing and resizing count), the game runs a frame of
+// exactly 1/60 s and it is drawn, no faster than the game's target frame rate.
+// False once the window was closed.
+bool RunScriptFrame(Runtime& rt);
+
+// Draws the current frame again (nothing moves; the developer console is left
+// out) and writes it as a PNG of the window's size. False with a message.
+bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error);
 
 }  // namespace bt

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@ class Scene;
 class SceneRenderer;
 class SkidMarks;
 class UiRenderer;
+class WindowControls;
 
 // The window and everything behind it, kept as a runtime service by
 // InstallDesktopDevices: SDL window and GL context, the renderers, the event
@@ -40,13 +42,19 @@ class DesktopDevices {
   void AttachAds(LocalAds* ads) { ads_ = ads; }
   void AttachSound(OpenAlOutput* sound) { sound_ = sound; }
 
-  // Handles the events waiting; false once the player closed the window.
-  bool PumpEvents();
+  // Handles the events waiting, before a frame of `seconds`; false once the
+  // player closed the window.
+  bool PumpEvents(float seconds = 1.0f / 60.0f);
   // Draws the current scene, its widgets and any advert over them, then shows it.
   // With `keepPixels` the picture is also kept for a screenshot.
   void RenderFrame(bool keepPixels);
   // Writes the last kept picture as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error) const;
+  // Draws the current state once more without showing it (particles stand still,
+  // no console) and writes that picture as a PNG.
+  bool CaptureScreenshot(const std::string& path, std::string* error);
+  // One frame of a script (see RunScriptFrame).
+  bool ScriptFrame();
   // F12 asked for a screenshot (taken at the next frame, into the data folder).
   bool TakeScreenshotRequest();
 
@@ -61,6 +69,7 @@ class DesktopDevices {
   void HandleEvent(const SDL_Event& e);
   // A key while the console is open (or its opening key): true when the console took it.
   bool ConsoleKey(SDL_Keycode key, bool repeat);
+  void Draw(float particleStep, bool console);
   void AddSkidMarks(Scene& scene);
   void Resized();
   void SetFocus(bool focused);
@@ -68,12 +77,12 @@ class DesktopDevices {
   Vec2 WindowToPixels(float x, float y) const;
   void PointerMove(int touchId, Vec2 pos);
   void PointerUp(int touchId, Vec2 pos, bool canceled = false);
-  void ControllerButton(int button, bool down);
-  void ControllerAxis(int axis, float value);
-  // A held touch on a named on-screen widget: how a controller and the key
-  // shortcuts press buttons. False when the widget is not shown (nothing pressed).
-  bool PressWidget(const char* name, int touchId, bool down);
-  void KeyShortcutPressed(SDL_Keycode key, bool down);
+  // A held touch on a named on-screen widget: how the controllers and the keys
+  // press buttons. False when the widget is not shown (nothing pressed).
+  bool PressWidget(const std::string& name, int touchId, bool down);
+  // The centre of a named widget on screen; false when it is not shown (not
+  // active, its picture hidden, an advert over it).
+  bool WidgetCentre(const std::string& name, Vec2* centre) const;
 
   Runtime& rt_;
   DesktopOptions options_;
@@ -92,11 +101,12 @@ class DesktopDevices {
   bool sawFocus_ = false;
   bool mouseDown_ = false;
   bool screenshotRequested_ = false;
+  std::chrono::steady_clock::time_point scriptFrameStart_;
   std::map<int64_t, int> fingers_;  // SDL finger → touch id
   int nextFingerId_ = 1;
-  std::map<int, Vec2> widgetTouches_;  // controller touch id → where it went down
+  std::map<int, Vec2> widgetTouches_;  // a control's touch id → where it went down
+  std::unique_ptr<WindowControls> controls_;
   std::vector<SDL_GameController*> controllers_;
-  bool triggerHeld_ = false;
   std::vector<Ref<SkidMarks>> skids_;
   const Scene* skidScene_ = nullptr;
   int skidRescan_ = 0;

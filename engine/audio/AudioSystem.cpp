@@ -26,7 +26,12 @@ AudioSystem::~AudioSystem() = default;
 // --- Clip library ---
 
 void AudioSystem::AddClip(std::string name, std::vector<float> monoSamples, int sampleRate) {
-  clips_[std::move(name)] = {std::move(monoSamples), sampleRate};
+  AudioClipData& data = clips_[name];
+  data = {std::move(monoSamples), sampleRate};
+  // Voices of a clip that was missing when they started know it from now on.
+  for (Playing& p : playing_) {
+    if (p.voice.clip.name == name) p.data = &data;
+  }
 }
 
 const AudioClipData* AudioSystem::FindClip(const std::string& name) const {
@@ -107,8 +112,10 @@ void AudioSystem::StartVoice(AudioSource& source, const AudioClip& clip, float v
   p.voice.id = nextVoiceId_++;
   p.voice.clip = clip;
   p.voice.oneShot = oneShot;
+  p.data = FindClip(clip.name);
+  p.history = &history_[clip.name];
   Refresh(p);
-  ++history_[clip.name].plays;
+  ++p.history->plays;
   playing_.push_back(p);
   output_->Start(p.voice);
 }
@@ -153,10 +160,9 @@ void AudioSystem::EndFrame(float unscaledSeconds) {
       output_->Update(v);
       continue;
     }
-    float length = 0;
-    if (const AudioClipData* data = FindClip(v.clip.name)) length = data->Length();
+    float length = p.data ? p.data->Length() : 0;
     v.time += static_cast<double>(unscaledSeconds) * std::fabs(v.pitch);
-    history_[v.clip.name].seconds += unscaledSeconds;
+    p.history->seconds += unscaledSeconds;
     if (v.loop && length > 0) {
       v.time = std::fmod(v.time, static_cast<double>(length));
     } else if (!v.loop && v.time >= length) {

@@ -74,14 +74,18 @@ class AudioSystem {
   void EndFrame(float unscaledSeconds);
 
  private:
+  struct History {
+    int plays = 0;
+    double seconds = 0;
+  };
   struct Playing {
     AudioVoice voice;
     Ref<AudioSource> source;
     float volumeScale = 1;
-  };
-  struct History {
-    int plays = 0;
-    double seconds = 0;
+    // The clip's samples (nullptr while the library lacks it) and its record,
+    // found when it starts: a frame looks up no names.
+    const AudioClipData* data = nullptr;
+    History* history = nullptr;
   };
   void Refresh(Playing& p) const;
   void Stop(size_t index);

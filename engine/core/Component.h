@@ -94,6 +94,13 @@ class Component {
   const ComponentType* type_ = nullptr;
   uint32_t slot_ = 0;
   uint64_t seq_ = 0;
+  // Where it sits in each of the scene's step lists (physics, frame, IK, after
+  // frame), so that leaving one costs no search.
+  static constexpr uint32_t kUnlisted = ~0u;
+  static constexpr uint32_t kIncoming = 1u << 31;
+  uint32_t stepSlots_[4] = {kUnlisted, kUnlisted, kUnlisted, kUnlisted};
+  // Where it sits in the scene's list of its class.
+  uint32_t typeSlot_ = kUnlisted;
 
   void RefreshLive();
 };

@@ -4,6 +4,11 @@
 
 namespace bt {
 
+uint32_t NextComponentTypeIndex() {
+  static uint32_t next = 1;
+  return next++;
+}
+
 const FieldInfo* ComponentType::Field(std::string_view fieldName) const {
   for (const FieldInfo& f : fields) {
     if (f.name == fieldName) return &f;
@@ -27,8 +32,9 @@ void ComponentRegistry::AddFields(ComponentType& type, std::vector<FieldInfo> fi
   for (size_t i = 0; i < fields.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
       if (fields[j].name == fields[i].name) {
-        problems_.push_back(type.name + ": field \"" + fields[i].name + "\" is registered twice (entries " +
-                            std::to_string(j + 1) + " and " + std::to_string(i + 1) + ")");
+        problems_.push_back(type.name + ": field \"" + fields[i].name +
+                            "\" is registered twice (entries " + std::to_string(j + 1) + " and " +
+                            std::to_string(i + 1) + ")");
       }
     }
   }

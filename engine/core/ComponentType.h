@@ -99,6 +99,8 @@ struct ComponentType {
   std::string name;
   int priority = 0;
   uint32_t steps = 0;
+  // Numbers the classes from 1, for the scene's list of components by class.
+  uint32_t index = 0;
   std::function<std::unique_ptr<Component>()> create;
   // Copy of all settings (the copy constructor where the class has one, else the fields).
   std::function<std::unique_ptr<Component>(const Component&)> copy;
@@ -234,6 +236,8 @@ constexpr int PriorityOf() {
 template <class T>
 uint32_t StepsOf();
 
+uint32_t NextComponentTypeIndex();
+
 // The type record of a component class, built on first use.
 template <class T>
 ComponentType& TypeOf() {
@@ -242,6 +246,7 @@ ComponentType& TypeOf() {
     t.name = T::kTypeName;
     t.priority = PriorityOf<T>();
     t.steps = StepsOf<T>();
+    t.index = NextComponentTypeIndex();
     if constexpr (std::is_default_constructible_v<T>) {
       t.create = [] { return std::unique_ptr<Component>(new T()); };
     }

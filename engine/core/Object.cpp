@@ -80,6 +80,41 @@ void Object::RefreshActive() {
 
 void Object::BumpPose() {
   ++poseVersion_;
+  PoseChangedBelow();
+}
+
+// One walk down for both: the kept world poses go stale (a stale object's
+// descendants are stale already, so the walk ends there), and objects with a
+// pose note hear of it (the walk goes on only where one is below).
+void Object::PoseChangedBelow() {
+  bool wasStale = worldStale_;
+  worldStale_ = true;
+  if (poseNote_) scene_->TellPoseChanged(*this, poseNote_);
+  for (Object* c : children_) {
+    if ((!wasStale && !c->worldStale_) || c->notesBelow_ > 0) c->PoseChangedBelow();
+  }
+}
+
+void Object::CountNotes(Object* from, int delta) {
+  for (Object* o = from; o; o = o->parent_) o->notesBelow_ += static_cast<uint32_t>(delta);
+}
+
+void Object::SetPoseNote(void* note) {
+  if ((note != nullptr) != (poseNote_ != nullptr)) CountNotes(this, note ? 1 : -1);
+  poseNote_ = note;
+}
+
+void Object::UpdateWorld() const {
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+  } else {
+    Vec3 parentPosition = parent_->Position();
+    Quat parentRotation = parent_->Rotation();
+    worldPosition_ = parentPosition + parentRotation * localPosition_;
+    worldRotation_ = parentRotation * localRotation_;
+  }
+  worldStale_ = false;
 }
 
 uint32_t Object::PoseVersion() const {
@@ -98,16 +133,6 @@ void Object::SetLocalRotation(Quat q) {
   BumpPose();
 }
 
-Vec3 Object::Position() const {
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
-}
-
-Quat Object::Rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->Rotation() * localRotation_;
-}
-
 void Object::SetPosition(Vec3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
@@ -117,8 +142,10 @@ void Object::SetRotation(Quat q) {
 }
 
 void Object::SetPositionAndRotation(Vec3 p, Quat q) {
-  SetPosition(p);
-  SetRotation(q);
+  // Both locals first, then one change: what sits below is marked stale once.
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = (parent_ ? parent_->Rotation().Inverse() * q : q).Normalized();
+  BumpPose();
 }
 
 void Object::Translate(Vec3 delta, Space space) {
@@ -176,6 +203,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
   assert(!parent || (parent != this && !parent->IsDescendantOf(*this)));
   Vec3 worldPos = Position();
   Quat worldRot = Rotation();
+  if (notesBelow_ > 0) CountNotes(parent_, -static_cast<int>(notesBelow_));
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -183,6 +211,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     scene_->RemoveRoot(*this);
   }
   parent_ = parent;
+  if (notesBelow_ > 0) CountNotes(parent_, static_cast<int>(notesBelow_));
   if (parent_) {
     parent_->children_.push_back(this);
   } else {

@@ -22,7 +22,9 @@ enum class Space { Self, World };
 //
 // Poses: position and rotation compose down the hierarchy. `Scale` is the object's
 // own size factor for its mesh and colliders; it is not passed on to children,
-// which keeps world poses free of shear and scene files easy to read.
+// which keeps world poses free of shear and scene files easy to read. The world
+// pose is kept once worked out and marked stale (with everything below) when a
+// local pose or the parent changes, so reading it costs no walk up the parents.
 class Object {
  public:
   ~Object();
@@ -65,9 +67,15 @@ class Object {
   Vec3 Scale() const { return scale_; }
   void SetScale(Vec3 s) { scale_ = s; }
 
-  Vec3 Position() const;
+  Vec3 Position() const {
+    if (worldStale_) UpdateWorld();
+    return worldPosition_;
+  }
   void SetPosition(Vec3 p);
-  Quat Rotation() const;
+  Quat Rotation() const {
+    if (worldStale_) UpdateWorld();
+    return worldRotation_;
+  }
   void SetRotation(Quat q);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -93,6 +101,11 @@ class Object {
   // Incremented whenever this object's or an ancestor's pose is set, so systems
   // (physics) can tell a pose written by game code from one they wrote.
   uint32_t PoseVersion() const;
+  // An engine module that follows this object's pose (the physics world) leaves
+  // a note here; the scene's pose listener then hears of every change to it or
+  // to an ancestor, with the note, instead of the module asking every step.
+  void* PoseNote() const { return poseNote_; }
+  void SetPoseNote(void* note);
 
   // --- Hierarchy ---
   Object* Parent() const { return parent_; }
@@ -138,6 +151,9 @@ class Object {
 
   void RefreshActive();
   void BumpPose();
+  void PoseChangedBelow();
+  void UpdateWorld() const;
+  void CountNotes(Object* from, int delta);
   void AttachComponent(std::unique_ptr<Component> c);
 
   Scene* scene_;
@@ -151,10 +167,22 @@ class Object {
   uint32_t slot_ = 0;
   uint64_t seq_ = 0;
   uint32_t poseVersion_ = 0;
+  // Where the scene keeps it: in its list of objects, and among the roots.
+  uint32_t sceneIndex_ = 0;
+  uint32_t rootIndex_ = kNotARoot;
+  static constexpr uint32_t kNotARoot = ~0u;
 
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 scale_ = Vec3::One();
+  // The world pose as last worked out; stale from creation until first read.
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable bool worldStale_ = true;
+  // Objects with a pose note in this one's hierarchy, itself included: a change
+  // walks down only where someone listens.
+  uint32_t notesBelow_ = 0;
+  void* poseNote_ = nullptr;
 
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "engine/core/ComponentType.h"
 
@@ -16,31 +15,32 @@ bool StepOrder(const Component* a, const Component* b) {
   return a->Sequence() < b->Sequence();
 }
 
-void InsertBySequence(std::vector<Object*>& list, Object* o) {
-  auto at = std::upper_bound(list.begin(), list.end(), o, [](const Object* a, const Object* b) {
-    return a->Sequence() < b->Sequence();
-  });
-  list.insert(at, o);
+bool BySequence(const Object* a, const Object* b) {
+  return a->Sequence() < b->Sequence();
 }
 
-void Erase(std::vector<Object*>& list, const Object* o) {
-  // The lists are sorted by sequence: a binary search, not a scan of every
-  // "Untagged" object.
-  auto it = std::lower_bound(list.begin(), list.end(), o, [](const Object* a, const Object* b) {
-    return a->Sequence() < b->Sequence();
-  });
-  if (it != list.end() && *it == o) list.erase(it);
+// Holes are closed once they are this many and half of a list: a removal then
+// costs a constant on average, whatever the size of the scene.
+constexpr size_t kFewHoles = 32;
+bool ManyHoles(size_t holes, size_t size) {
+  return holes > kFewHoles && holes * 2 > size;
 }
 
 }  // namespace
 
-Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {
+  physicsList_.which = 0;
+  frameList_.which = 1;
+  ikList_.which = 2;
+  afterFrameList_.which = 3;
+}
 
 Scene::~Scene() {
   closing_ = true;
   // Components hear OnRemove while the whole scene still stands, so colliders can
   // leave their physics world before any object is gone.
   for (auto& o : objects_) {
+    if (!o) continue;
     for (auto& c : o->components_) {
       if (!c->removed_) {
         c->removed_ = true;
@@ -59,6 +59,7 @@ Scene::~Scene() {
 Object& Scene::CreateObject(std::string name, Object* parent) {
   auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name), nextSeq_++));
   Object& o = *owned;
+  o.sceneIndex_ = static_cast<uint32_t>(objects_.size());
   objects_.push_back(std::move(owned));
   Index(o);
   IndexTag(o);
@@ -72,57 +73,120 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   return o;
 }
 
+void Scene::Insert(IndexList& list, Object& o) {
+  auto at = std::upper_bound(list.entries.begin(), list.entries.end(), o.Sequence(),
+                             [](uint64_t seq, const IndexEntry& e) { return seq < e.seq; });
+  list.entries.insert(at, {o.Sequence(), &o});
+}
+
+void Scene::Erase(IndexList& list, Object& o) {
+  // Sorted by sequence: a binary search, not a scan of every "Untagged"
+  // object. A hole of the same object (renamed back) may come first.
+  auto it = std::lower_bound(list.entries.begin(), list.entries.end(), o.Sequence(),
+                             [](const IndexEntry& e, uint64_t seq) { return e.seq < seq; });
+  for (; it != list.entries.end() && it->seq == o.Sequence(); ++it) {
+    if (it->object != &o) continue;
+    it->object = nullptr;
+    ++list.holes;
+    break;
+  }
+  if (ManyHoles(list.holes, list.entries.size())) {
+    std::erase_if(list.entries, [](const IndexEntry& e) { return !e.object; });
+    list.holes = 0;
+  }
+}
+
+const Scene::IndexList* Scene::Lookup(const NameIndex& index, std::string_view key) {
+  auto it = index.find(key);
+  return it == index.end() ? nullptr : &it->second;
+}
+
 void Scene::Index(Object& o) {
-  InsertBySequence(byName_[o.name_], &o);
+  Insert(byName_[o.name_], o);
 }
 void Scene::Unindex(Object& o) {
-  Erase(byName_[o.name_], &o);
+  Erase(byName_[o.name_], o);
 }
 void Scene::IndexTag(Object& o) {
-  InsertBySequence(byTag_[o.tag_], &o);
+  Insert(byTag_[o.tag_], o);
 }
 void Scene::UnindexTag(Object& o) {
-  Erase(byTag_[o.tag_], &o);
+  Erase(byTag_[o.tag_], o);
 }
+
 void Scene::AddRoot(Object& o) {
+  o.rootIndex_ = static_cast<uint32_t>(roots_.size());
   roots_.push_back(&o);
 }
+
 void Scene::RemoveRoot(Object& o) {
-  Erase(roots_, &o);
+  assert(o.rootIndex_ < roots_.size() && roots_[o.rootIndex_] == &o);
+  roots_[o.rootIndex_] = nullptr;
+  o.rootIndex_ = Object::kNotARoot;
+  ++rootHoles_;
+  if (ManyHoles(rootHoles_, roots_.size())) Roots();
+}
+
+const std::vector<Object*>& Scene::Roots() const {
+  if (rootHoles_ > 0) {
+    std::erase(roots_, nullptr);
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootIndex_ = static_cast<uint32_t>(i);
+    rootHoles_ = 0;
+  }
+  return roots_;
 }
 
 Object* Scene::Find(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
-  if (it == byName_.end()) return nullptr;
-  for (Object* o : it->second) {
-    if (o->ActiveInHierarchy()) return o;
+  if (const IndexList* list = Lookup(byName_, name)) {
+    for (const IndexEntry& e : list->entries) {
+      if (e.object && e.object->ActiveInHierarchy()) return e.object;
+    }
   }
   return nullptr;
 }
 
 Object* Scene::FindWithTag(std::string_view tag) const {
-  auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return nullptr;
-  for (Object* o : it->second) {
-    if (o->ActiveInHierarchy()) return o;
+  if (const IndexList* list = Lookup(byTag_, tag)) {
+    for (const IndexEntry& e : list->entries) {
+      if (e.object && e.object->ActiveInHierarchy()) return e.object;
+    }
+  }
+  return nullptr;
+}
+
+Scene::TagHandle Scene::FindTag(std::string_view tag) {
+  // A tag no object carries yet gets its (empty) list now, so the handle holds.
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) it = byTag_.emplace(std::string(tag), IndexList()).first;
+  return {&it->second};
+}
+
+Object* Scene::FindWithTag(TagHandle tag) const {
+  if (!tag.list) return nullptr;
+  for (const IndexEntry& e : static_cast<const IndexList*>(tag.list)->entries) {
+    if (e.object && e.object->ActiveInHierarchy()) return e.object;
   }
   return nullptr;
 }
 
 std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return out;
-  for (Object* o : it->second) {
-    if (o->ActiveInHierarchy()) out.push_back(o);
+  if (const IndexList* list = Lookup(byTag_, tag)) {
+    for (const IndexEntry& e : list->entries) {
+      if (e.object && e.object->ActiveInHierarchy()) out.push_back(e.object);
+    }
   }
   return out;
 }
 
 std::vector<Object*> Scene::FindAll(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
-  if (it == byName_.end()) return {};
-  return it->second;
+  std::vector<Object*> out;
+  if (const IndexList* list = Lookup(byName_, name)) {
+    for (const IndexEntry& e : list->entries) {
+      if (e.object) out.push_back(e.object);
+    }
+  }
+  return out;
 }
 
 Object* Scene::FindPath(std::string_view path, bool* ambiguous) const {
@@ -141,7 +205,48 @@ Object* Scene::FindPath(std::string_view path, bool* ambiguous) const {
 // --- Components and their life cycle ---
 
 void Scene::ComponentAdded(Component& c) {
+  ListByType(c);
   if (c.object_->ActiveInHierarchy() && started_) Create(c);
+}
+
+bool Scene::InSceneOrder(const Component* a, const Component* b) {
+  uint64_t oa = a->object_->seq_, ob = b->object_->seq_;
+  if (oa != ob) return oa < ob;
+  return a->seq_ < b->seq_;
+}
+
+void Scene::ListByType(Component& c) {
+  uint32_t index = c.type_->index;
+  assert(index > 0 && "component type made outside TypeOf");
+  if (byType_.size() <= index) byType_.resize(index + 1);
+  std::vector<TypeEntry>& entries = byType_[index].entries;
+  TypeEntry entry{c.object_->seq_, c.seq_, &c};
+  auto later = [](const TypeEntry& a, const TypeEntry& b) {
+    return a.objectSeq != b.objectSeq ? a.objectSeq < b.objectSeq : a.seq < b.seq;
+  };
+  size_t at = entries.size();
+  // Usually last (a new object); a component added to an older object goes in its place.
+  if (!entries.empty() && later(entry, entries.back()))
+    at = static_cast<size_t>(std::upper_bound(entries.begin(), entries.end(), entry, later) -
+                             entries.begin());
+  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  for (size_t i = at; i < entries.size(); ++i) {
+    if (entries[i].component) entries[i].component->typeSlot_ = static_cast<uint32_t>(i);
+  }
+}
+
+void Scene::UnlistByType(Component& c) {
+  if (c.typeSlot_ == Component::kUnlisted) return;
+  TypeList& list = byType_[c.type_->index];
+  list.entries[c.typeSlot_].component = nullptr;
+  c.typeSlot_ = Component::kUnlisted;
+  ++list.holes;
+  if (ManyHoles(list.holes, list.entries.size())) {
+    std::erase_if(list.entries, [](const TypeEntry& e) { return !e.component; });
+    list.holes = 0;
+    for (size_t i = 0; i < list.entries.size(); ++i)
+      list.entries[i].component->typeSlot_ = static_cast<uint32_t>(i);
+  }
 }
 
 void Scene::ObjectBecameActive(Object& o) {
@@ -183,7 +288,7 @@ void Scene::Start() {
   // Everything loaded so far, in scene order; priorities order the steps.
   std::vector<Component*> creates;
   for (auto& o : objects_) {
-    if (!o->ActiveInHierarchy()) continue;
+    if (!o || !o->ActiveInHierarchy()) continue;
     for (auto& c : o->components_) creates.push_back(c.get());
   }
   std::stable_sort(creates.begin(), creates.end(), StepOrder);
@@ -198,7 +303,7 @@ void Scene::Start() {
 void Scene::RunPendingStarts() {
   // A scene start may copy or activate objects; their starts run in this loop too.
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
+    std::vector<Component*>& batch = startBatch_;
     batch.swap(pendingStart_);
     std::stable_sort(batch.begin(), batch.end(), StepOrder);
     step_ = Step::SceneStart;
@@ -212,6 +317,7 @@ void Scene::RunPendingStarts() {
       c->RefreshLive();
       JoinStepLists(*c);
     }
+    batch.clear();
     step_ = Step::None;
     FlushRemovals();
   }
@@ -219,26 +325,57 @@ void Scene::RunPendingStarts() {
 
 void Scene::JoinStepLists(Component& c) {
   const ComponentType& t = *c.type_;
-  if (t.Has(kStepPhysics)) physicsList_.incoming.push_back(&c);
-  if (t.Has(kStepFrame)) frameList_.incoming.push_back(&c);
-  if (t.Has(kStepIK)) ikList_.incoming.push_back(&c);
-  if (t.Has(kStepAfterFrame)) afterFrameList_.incoming.push_back(&c);
+  if (t.Has(kStepPhysics)) physicsList_.Join(c);
+  if (t.Has(kStepFrame)) frameList_.Join(c);
+  if (t.Has(kStepIK)) ikList_.Join(c);
+  if (t.Has(kStepAfterFrame)) afterFrameList_.Join(c);
+}
+
+void Scene::StepList::Join(Component& c) {
+  c.stepSlots_[which] = Component::kIncoming | static_cast<uint32_t>(incoming.size());
+  incoming.push_back(&c);
+}
+
+void Scene::StepList::Drop(Component& c) {
+  uint32_t& slot = c.stepSlots_[which];
+  if (slot == Component::kUnlisted) return;
+  if (slot & Component::kIncoming) {
+    incoming[slot & ~Component::kIncoming] = nullptr;
+  } else {
+    items[slot] = nullptr;
+    ++holes;
+  }
+  slot = Component::kUnlisted;
+}
+
+void Scene::StepList::Reindex(size_t from) {
+  for (size_t i = from; i < items.size(); ++i) {
+    if (items[i]) items[i]->stepSlots_[which] = static_cast<uint32_t>(i);
+  }
 }
 
 void Scene::StepList::Merge() {
-  if (hasRemoved) {
-    items.erase(
-        std::remove_if(items.begin(), items.end(), [](Component* c) { return c->removed_; }),
-        items.end());
-    hasRemoved = false;
+  std::erase(incoming, nullptr);
+  if (incoming.empty() && !ManyHoles(holes, items.size())) return;
+  if (holes > 0) {
+    std::erase(items, nullptr);
+    holes = 0;
+    Reindex(0);
   }
   if (incoming.empty()) return;
   std::stable_sort(incoming.begin(), incoming.end(), StepOrder);
   size_t mid = items.size();
   items.insert(items.end(), incoming.begin(), incoming.end());
+  incoming.clear();
+  // Most joiners come after everything already listed (a higher priority or
+  // made later): then they only need their slots.
+  if (mid == 0 || !StepOrder(items[mid], items[mid - 1])) {
+    Reindex(mid);
+    return;
+  }
   std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(mid), items.end(),
                      StepOrder);
-  incoming.clear();
+  Reindex(0);
 }
 
 void Scene::Dispatch(StepList& list, Step step, void (Component::*fn)()) {
@@ -246,7 +383,7 @@ void Scene::Dispatch(StepList& list, Step step, void (Component::*fn)()) {
   step_ = step;
   // Components that join during the step wait in `incoming` until the next one.
   for (Component* c : list.items) {
-    if (c->live_) (c->*fn)();
+    if (c && c->live_) (c->*fn)();
   }
   step_ = Step::None;
   FlushRemovals();
@@ -266,7 +403,7 @@ void Scene::RunIKPass() {
   ikList_.Merge();
   step_ = Step::IK;
   for (Component* c : ikList_.items) {
-    if (c->live_) c->OnIKPass(0);
+    if (c && c->live_) c->OnIKPass(0);
   }
   step_ = Step::None;
   FlushRemovals();
@@ -318,10 +455,10 @@ void Scene::FlushRemovals() {
   Step outer = step_;
   if (outer == Step::None) step_ = Step::Notify;
   while (!removeObjects_.empty() || !removeComponents_.empty()) {
-    std::vector<Component*> asked;
+    std::vector<Component*>& asked = askedComponents_;
     asked.swap(removeComponents_);
     // A component asked for twice in one step is removed once.
-    std::vector<Component*> comps;
+    std::vector<Component*>& comps = removedComponents_;
     for (Component* c : asked) {
       if (c->removed_) continue;
       c->removed_ = true;
@@ -329,20 +466,25 @@ void Scene::FlushRemovals() {
       c->OnRemove();
       comps.push_back(c);
     }
+    asked.clear();
 
-    std::vector<Object*> objs;
+    std::vector<Object*>& objs = askedObjects_;
     objs.swap(removeObjects_);
-    std::unordered_set<Object*> doomed;
-    std::vector<Object*> tops;
+    // The objects going are those marked pending removal in this round.
+    std::vector<Object*>& tops = doomedTops_;
+    std::vector<Object*>& doomed = doomedObjects_;
     for (Object* o : objs) {
       if (o->pendingRemoval_) continue;
       // Mark the whole hierarchy first so nothing in it runs or is found again.
+      // (A child asked for before its parent is marked already.)
       o->ForEachInHierarchy([&](Object& x) {
+        if (x.pendingRemoval_) return;
         x.pendingRemoval_ = true;
-        doomed.insert(&x);
+        doomed.push_back(&x);
       });
       tops.push_back(o);
     }
+    objs.clear();
     for (Object* o : tops) o->RefreshActive();
     for (Object* o : tops) {
       o->ForEachInHierarchy([](Object& x) {
@@ -355,16 +497,23 @@ void Scene::FlushRemovals() {
         }
       });
     }
-    DropFromLists(doomed, comps);
+    for (Component* c : comps) DropFromLists(*c);
+    for (Object* o : doomed) {
+      for (auto& c : o->components_) DropFromLists(*c);
+    }
     for (Component* c : comps) {
-      if (doomed.count(c->object_)) continue;
+      if (c->object_->pendingRemoval_) continue;
       auto& list = c->object_->components_;
       list.erase(std::find_if(list.begin(), list.end(),
                               [&](const std::unique_ptr<Component>& p) { return p.get() == c; }));
     }
-    if (doomed.empty()) continue;
+    comps.clear();
+    if (doomed.empty()) {
+      tops.clear();
+      continue;
+    }
     for (Object* o : tops) {
-      if (o->parent_ && doomed.count(o->parent_)) continue;
+      if (o->parent_ && o->parent_->pendingRemoval_) continue;
       if (o->parent_) {
         auto& siblings = o->parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), o));
@@ -372,34 +521,39 @@ void Scene::FlushRemovals() {
         RemoveRoot(*o);
       }
     }
+    tops.clear();
+    // Freed in scene order, as they were made.
+    std::sort(doomed.begin(), doomed.end(), BySequence);
     std::vector<std::unique_ptr<Object>> freed;
-    for (auto& p : objects_) {
-      if (doomed.count(p.get())) {
-        Unindex(*p);
-        UnindexTag(*p);
-        freed.push_back(std::move(p));
-      }
+    freed.reserve(doomed.size());
+    for (Object* o : doomed) {
+      Unindex(*o);
+      UnindexTag(*o);
+      freed.push_back(std::move(objects_[o->sceneIndex_]));
+      ++objectHoles_;
     }
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    doomed.clear();
     // Components go before their objects so their destructors may still look at them.
     for (auto& x : freed) x->components_.clear();
+    freed.clear();
+    if (ManyHoles(objectHoles_, objects_.size())) CompactObjects();
   }
   step_ = outer;
 }
 
-void Scene::DropFromLists(const std::unordered_set<Object*>& doomed,
-                          const std::vector<Component*>& comps) {
-  auto gone = [&](Component* c) {
-    return c->removed_ &&
-           (doomed.count(c->object_) || std::find(comps.begin(), comps.end(), c) != comps.end());
-  };
-  for (StepList* l : {&physicsList_, &frameList_, &ikList_, &afterFrameList_}) {
-    l->items.erase(std::remove_if(l->items.begin(), l->items.end(), gone), l->items.end());
-    l->incoming.erase(std::remove_if(l->incoming.begin(), l->incoming.end(), gone),
-                      l->incoming.end());
+void Scene::CompactObjects() {
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = static_cast<uint32_t>(i);
+  objectHoles_ = 0;
+}
+
+void Scene::DropFromLists(Component& c) {
+  for (StepList* l : {&physicsList_, &frameList_, &ikList_, &afterFrameList_}) l->Drop(c);
+  UnlistByType(c);
+  if (c.startQueued_) {
+    c.startQueued_ = false;
+    std::erase(pendingStart_, &c);
   }
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone),
-                      pendingStart_.end());
 }
 
 // --- Copies ---
@@ -435,6 +589,7 @@ Object& Scene::CopyHierarchy(const Object& original, Object* parent,
                              std::unordered_map<const Object*, Object*>& map) {
   auto owned = std::unique_ptr<Object>(new Object(*this, original.name_, nextSeq_++));
   Object& o = *owned;
+  o.sceneIndex_ = static_cast<uint32_t>(objects_.size());
   objects_.push_back(std::move(owned));
   o.tag_ = original.tag_;
   o.layer_ = original.layer_;
@@ -462,7 +617,9 @@ Object& Scene::CopyHierarchy(const Object& original, Object* parent,
     copy->object_ = &o;
     copy->slot_ = HandleSlots::Acquire(copy.get());
     copy->seq_ = nextSeq_++;
+    Component& added = *copy;
     o.components_.push_back(std::move(copy));
+    ListByType(added);
   }
   for (const Object* child : original.children_) CopyHierarchy(*child, &o, map);
   return o;

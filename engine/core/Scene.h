@@ -1,12 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +21,15 @@ class Runtime;
 class SceneExtension {
  public:
   virtual ~SceneExtension() = default;
+};
+
+// Hears of every pose change of an object that carries a pose note, or of one
+// of its ancestors (Object::SetPoseNote). Called in the middle of game code:
+// it should only take note.
+class PoseListener {
+ public:
+  virtual ~PoseListener() = default;
+  virtual void PoseChanged(Object& object, void* note) = 0;
 };
 
 // Which step the scene is running; removal requested during a step happens at its end.
@@ -56,6 +65,12 @@ class Scene {
   // The game's lookups: active objects only, first in scene order.
   Object* Find(std::string_view name) const;
   Object* FindWithTag(std::string_view tag) const;
+  // A tag looked up once, for FindWithTag without a lookup each frame.
+  struct TagHandle {
+    const void* list = nullptr;
+  };
+  TagHandle FindTag(std::string_view tag);
+  Object* FindWithTag(TagHandle tag) const;
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;
   // Every object with that name, active or not (scripts and the console).
   std::vector<Object*> FindAll(std::string_view name) const;
@@ -63,11 +78,18 @@ class Scene {
   // the path matches nothing. `ambiguous` is set when the first name repeats.
   Object* FindPath(std::string_view path, bool* ambiguous = nullptr) const;
 
+  // Every component that is a T, in scene order (its object's, then its own
+  // place on the object); inactive objects' too with includeInactive. Read
+  // from the scene's lists by class, not by walking every object.
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const;
+  // The same into `out`, which keeps its capacity between calls.
+  template <class T>
+  void FindComponents(std::vector<T*>& out, bool includeInactive = false) const;
 
-  const std::vector<Object*>& Roots() const { return roots_; }
-  size_t ObjectCount() const { return objects_.size(); }
+  // The top-level objects, in the order they became top-level objects.
+  const std::vector<Object*>& Roots() const;
+  size_t ObjectCount() const { return objects_.size() - objectHoles_; }
 
   // --- Steps ---
   // Creation and scene-start steps of everything loaded so far.
@@ -96,6 +118,9 @@ class Scene {
     if (outer == Step::None) FlushRemovals();
   }
 
+  // The one module that follows poses (the physics world); nullptr to stop.
+  void SetPoseListener(PoseListener* listener) { poseListener_ = listener; }
+
   template <class T>
   T& Extension();
   template <class T>
@@ -105,13 +130,43 @@ class Scene {
   friend class Object;
   friend class Component;
 
+  // Components that run one step, by priority then scene order. A removed
+  // component leaves a hole (its slot says where), so removal costs the same
+  // in any size of scene; holes go when components join or when they pile up.
   struct StepList {
     std::vector<Component*> items;
-    std::vector<Component*> incoming;
-    bool hasRemoved = false;
+    std::vector<Component*> incoming;  // joined since the last run of the step
+    size_t holes = 0;
+    int which = 0;  // index of this list in Component::stepSlots_
+    void Join(Component& c);
+    void Drop(Component& c);
     void Merge();
+    void Reindex(size_t from);
   };
 
+  // Objects of one name or tag, in scene order. A removed object leaves a
+  // hole that keeps its sequence, so the binary search still works.
+  struct IndexEntry {
+    uint64_t seq;
+    Object* object;
+  };
+  struct IndexList {
+    std::vector<IndexEntry> entries;
+    size_t holes = 0;
+  };
+  // Looked up by a string_view without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using NameIndex = std::unordered_map<std::string, IndexList, NameHash, std::equal_to<>>;
+  static void Insert(IndexList& list, Object& o);
+  static void Erase(IndexList& list, Object& o);
+  static const IndexList* Lookup(const NameIndex& index, std::string_view key);
+
+  void TellPoseChanged(Object& o, void* note) {
+    if (poseListener_) poseListener_->PoseChanged(o, note);
+  }
   void Index(Object& o);
   void Unindex(Object& o);
   void IndexTag(Object& o);
@@ -124,8 +179,17 @@ class Scene {
   void QueueStart(Component& c);
   void JoinStepLists(Component& c);
   void Dispatch(StepList& list, Step step, void (Component::*fn)());
-  void DropFromLists(const std::unordered_set<Object*>& doomed,
-                     const std::vector<Component*>& comps);
+  void DropFromLists(Component& c);
+  void ListByType(Component& c);
+  void UnlistByType(Component& c);
+  static bool InSceneOrder(const Component* a, const Component* b);
+  // Which classes (by ComponentType::index) are a T: -1 not known yet, 0, 1.
+  template <class T>
+  static std::vector<int8_t>& KindsOf() {
+    static std::vector<int8_t> kinds;
+    return kinds;
+  }
+  void CompactObjects();
   Object& CopyPlaced(const Object& original, Object* parent, const Vec3* position,
                      const Quat* rotation);
   Object& CopyHierarchy(const Object& original, Object* parent,
@@ -140,16 +204,38 @@ class Scene {
   Step step_ = Step::None;
   uint64_t nextSeq_ = 1;
 
+  // In the order they were made; a removed object leaves a hole (its index
+  // says where) until the holes are many.
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Object*> roots_;
-  std::unordered_map<std::string, std::vector<Object*>> byName_;
-  std::unordered_map<std::string, std::vector<Object*>> byTag_;
+  size_t objectHoles_ = 0;
+  // Holes too, closed when the roots are read.
+  mutable std::vector<Object*> roots_;
+  mutable size_t rootHoles_ = 0;
+  NameIndex byName_;
+  NameIndex byTag_;
+
+  // The components of each class (by ComponentType::index), in scene order:
+  // their object's sequence, then their own. Holes again for removals.
+  struct TypeEntry {
+    uint64_t objectSeq;
+    uint64_t seq;
+    Component* component;
+  };
+  struct TypeList {
+    std::vector<TypeEntry> entries;
+    size_t holes = 0;
+  };
+  std::vector<TypeList> byType_;
 
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;
   StepList physicsList_, frameList_, ikList_, afterFrameList_;
 
   std::vector<Object*> removeObjects_;
   std::vector<Component*> removeComponents_;
+  // Scratch lists of FlushRemovals, kept so that a removal allocates nothing.
+  std::vector<Component*> askedComponents_, removedComponents_;
+  std::vector<Object*> askedObjects_, doomedTops_, doomedObjects_;
   struct DelayedRemoval {
     Ref<Object> target;
     float remaining;
@@ -157,16 +243,42 @@ class Scene {
   std::vector<DelayedRemoval> delayed_;
 
   std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+  PoseListener* poseListener_ = nullptr;
 };
 
 template <class T>
 std::vector<T*> Scene::FindComponents(bool includeInactive) const {
   std::vector<T*> out;
-  for (const auto& o : objects_) {
-    if (!includeInactive && !o->ActiveInHierarchy()) continue;
-    for (T* t : o->GetComponents<T>()) out.push_back(t);
-  }
+  FindComponents(out, includeInactive);
   return out;
+}
+
+template <class T>
+void Scene::FindComponents(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  std::vector<int8_t>& kinds = KindsOf<T>();
+  if (kinds.size() < byType_.size()) kinds.resize(byType_.size(), -1);
+  int classes = 0;
+  for (size_t i = 0; i < byType_.size(); ++i) {
+    const TypeList& list = byType_[i];
+    if (list.entries.size() == list.holes) continue;
+    if (kinds[i] < 0) {
+      for (const TypeEntry& e : list.entries) {
+        if (!e.component) continue;
+        kinds[i] = dynamic_cast<T*>(e.component) ? 1 : 0;
+        break;
+      }
+    }
+    if (kinds[i] != 1) continue;
+    ++classes;
+    for (const TypeEntry& e : list.entries) {
+      if (!e.component) continue;
+      if (!includeInactive && !e.component->GetObject().ActiveInHierarchy()) continue;
+      out.push_back(static_cast<T*>(e.component));
+    }
+  }
+  // A base class (Collider) gathers several lists; they interleave in scene order.
+  if (classes > 1) std::sort(out.begin(), out.end(), InSceneOrder);
 }
 
 template <class T>

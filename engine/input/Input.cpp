@@ -48,17 +48,37 @@ PointerSample Input::FindPointer(int id) const {
   return s;
 }
 
-float Input::GetAxis(std::string_view name) const {
-  float v = 0;
+float Input::KeyAxis(int keys) const {
   auto held = [&](Key a, Key b) { return GetKey(a) || GetKey(b); };
-  if (name == "Horizontal") {
-    v = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
-  } else if (name == "Vertical") {
-    v = (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
-  }
+  if (keys == 1)
+    return (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
+  if (keys == 2)
+    return (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
+  return 0;
+}
+
+float Input::GetAxis(std::string_view name) const {
+  float v = KeyAxis(name == "Horizontal" ? 1 : name == "Vertical" ? 2 : 0);
   std::string key(name);
   if (auto it = controller_.find(key); it != controller_.end()) v += it->second;
   if (auto it = overrides_.find(key); it != overrides_.end()) v += it->second;
+  return Clamp(v, -1.0f, 1.0f);
+}
+
+Input::AxisHandle Input::FindAxis(std::string_view name) {
+  // A value nothing has set reads 0, whether it is there or not.
+  std::string key(name);
+  AxisHandle h;
+  h.keys = name == "Horizontal" ? 1 : name == "Vertical" ? 2 : 0;
+  h.controller = &controller_.try_emplace(key, 0.0f).first->second;
+  h.held = &overrides_.try_emplace(key, 0.0f).first->second;
+  return h;
+}
+
+float Input::GetAxis(const AxisHandle& axis) const {
+  float v = KeyAxis(axis.keys);
+  v += *axis.controller;
+  v += *axis.held;
   return Clamp(v, -1.0f, 1.0f);
 }
 
@@ -141,8 +161,10 @@ void Input::BeginFrame() {
 
   // Once an event of a finger, the mouse or a key waits, the later ones of the
   // same source wait behind it, so their order holds.
-  std::vector<Event> later;
-  std::vector<int> waitingTouches;
+  std::vector<Event>& later = later_;
+  std::vector<int>& waitingTouches = waitingTouches_;
+  later.clear();
+  waitingTouches.clear();
   bool mouseWaiting = false;
   std::bitset<kKeyCount> keysWaiting;
   for (Event& e : queue_) {

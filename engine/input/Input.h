@@ -78,6 +78,15 @@ class Input {
   // plus the game controller's and the held override's value for that name,
   // clamped to [−1, 1]. Immediate, no smoothing.
   float GetAxis(std::string_view name) const;
+  // The same axis looked up once by name, read each step without a lookup
+  // (what the kits hold). Valid as long as this Input.
+  struct AxisHandle {
+    int keys = 0;  // 1: the "Horizontal" keys, 2: the "Vertical" keys, 0: none
+    const float* controller = nullptr;
+    const float* held = nullptr;
+  };
+  AxisHandle FindAxis(std::string_view name);
+  float GetAxis(const AxisHandle& axis) const;
 
   // --- Feeding (queued until the next frame begins) ---
   void PushTouch(int id, TouchPhase phase, Vec2 position);
@@ -120,10 +129,14 @@ class Input {
   Touch* FindTouch(int id);
   const Touch* FindTouch(int id) const;
 
+  float KeyAxis(int keys) const;
   void Feed(Event e);
 
   std::function<void(const Event&)> listener_;
   std::vector<Event> queue_;
+  // BeginFrame's lists, kept so that folding events allocates nothing.
+  std::vector<Event> later_;
+  std::vector<int> waitingTouches_;
   std::vector<Touch> touches_;
 
   bool mousePresent_ = false;

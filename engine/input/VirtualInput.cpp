@@ -44,6 +44,15 @@ void VirtualInput::SetAxis(std::string_view axis, float value) {
   axes_[std::string(axis)] = value;
 }
 
+const VirtualInput::Button& VirtualInput::ButtonSlot(std::string_view button) {
+  // A button nothing pressed reads as not held, not down and not up, listed or not.
+  return buttons_[std::string(button)];
+}
+
+float& VirtualInput::AxisSlot(std::string_view axis) {
+  return axes_.try_emplace(std::string(axis), 0.0f).first->second;
+}
+
 float VirtualInput::GetAxis(std::string_view axis) const {
   auto it = axes_.find(std::string(axis));
   return it == axes_.end() ? 0.0f : it->second;

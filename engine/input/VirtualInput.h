@@ -14,6 +14,15 @@ namespace bt {
 // run in; "held" changes at once.
 class VirtualInput {
  public:
+  struct Button {
+    bool held = false;
+    bool pressedSince = false;
+    bool releasedSince = false;
+    bool down = false;
+    bool up = false;
+    int presses = 0;
+  };
+
   void Press(std::string_view button);
   void Release(std::string_view button);
   bool GetButton(std::string_view button) const;
@@ -29,15 +38,13 @@ class VirtualInput {
   // Turns the presses and releases since the last call into this frame's edges.
   void BeginFrame();
 
+  // A button or an axis looked up once by name, read (or, for an axis,
+  // written) each step without a lookup: what the kits hold. What they read is
+  // what the named calls above say; valid as long as this VirtualInput.
+  const Button& ButtonSlot(std::string_view button);
+  float& AxisSlot(std::string_view axis);
+
  private:
-  struct Button {
-    bool held = false;
-    bool pressedSince = false;
-    bool releasedSince = false;
-    bool down = false;
-    bool up = false;
-    int presses = 0;
-  };
   const Button* Find(std::string_view name) const;
 
   std::unordered_map<std::string, Button> buttons_;

@@ -17,19 +17,19 @@ RigidBody* Collider::AttachedRigidBody() const {
 }
 
 void Collider::OnCreate() {
-  WorldOf(*this).AddCollider(*this);
+  WorldOf(*this).Bodies().AddCollider(*this);
 }
 
 void Collider::OnEnabledChanged() {
-  if (link_.record) WorldOf(*this).ColliderLiveChanged(*this);
+  if (link_.record) WorldOf(*this).Bodies().ColliderLiveChanged(*this);
 }
 
 void Collider::OnActiveInHierarchyChanged() {
-  if (link_.record) WorldOf(*this).ColliderLiveChanged(*this);
+  if (link_.record) WorldOf(*this).Bodies().ColliderLiveChanged(*this);
 }
 
 void Collider::OnRemove() {
-  if (link_.record) WorldOf(*this).RemoveCollider(*this);
+  if (link_.record) WorldOf(*this).Bodies().RemoveCollider(*this);
 }
 
 }  // namespace bt

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ShapeDesc.h"
 #include "engine/physics/WorldLink.h"
 
 namespace bt {
@@ -9,21 +10,8 @@ namespace bt {
 class RigidBody;
 namespace physics {
 struct ColliderRecord;
-struct BulletWorld;
+class BodySync;
 }  // namespace physics
-
-enum class ColliderShape { Box, Sphere, Capsule };
-
-// What the physics world needs to know about a collider's shape, in the
-// collider object's own axes and before its scale.
-struct ShapeDesc {
-  ColliderShape kind = ColliderShape::Box;
-  Vec3 center;
-  Vec3 size = Vec3::One();  // box
-  float radius = 0.5f;      // sphere, capsule
-  float height = 2.0f;      // capsule, caps included
-  int direction = 1;        // capsule axis: 0 x, 1 y, 2 z
-};
 
 // A solid or trigger volume. On an object with a rigid body, or below one, it is
 // part of that body; otherwise it is static world geometry (roads, buildings,
@@ -54,7 +42,7 @@ class Collider : public Component {
   void OnRemove() override;
 
  private:
-  friend struct physics::BulletWorld;
+  friend class physics::BodySync;
   physics::WorldLink<physics::ColliderRecord> link_;
 };
 

@@ -22,20 +22,28 @@ void PhysicsWorld::Step(float dt) {
 }
 
 const PhysicsWorld::StepTimes& PhysicsWorld::LastStepTimes() const {
-  return impl_->times;
+  return impl_->Times();
+}
+
+const PhysicsWorld::StepTimes& PhysicsWorld::TotalStepTimes() const {
+  return impl_->TotalTimes();
+}
+
+long PhysicsWorld::Steps() const {
+  return impl_->Steps();
 }
 
 size_t PhysicsWorld::TrackedPairs() const {
-  return impl_->pairs.size();
+  return impl_->Pairs().Count();
 }
 
 int PhysicsWorld::BroadphaseDepth() const {
-  const btDbvtBroadphase& b = impl_->broadphase;
+  const btDbvtBroadphase& b = impl_->Broadphase();
   return std::max(btDbvt::maxdepth(b.m_sets[0].m_root), btDbvt::maxdepth(b.m_sets[1].m_root));
 }
 
 void PhysicsWorld::SetClosing() {
-  impl_->closing = true;
+  impl_->Pairs().SetClosing();
 }
 
 void InstallPhysics(Runtime& rt) {

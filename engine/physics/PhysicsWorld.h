@@ -8,7 +8,7 @@
 namespace bt {
 
 namespace physics {
-struct BulletWorld;
+class BulletWorld;
 }
 
 // The physics world of one scene (scene.Extension<PhysicsWorld>()). Components
@@ -26,14 +26,19 @@ class PhysicsWorld : public SceneExtension {
   // (pose sync, settings, pair tracking, dispatch) and Bullet's.
   struct StepTimes {
     double sync = 0;       // before the simulation
+    double moves = 0;      // of which Bullet's broadphase following what game code moved
     double simulate = 0;   // Bullet's step, raycast vehicles included
     double vehicles = 0;   // of which the raycast vehicles
     double writeBack = 0;  // poses and wheel states out
     double pairs = 0;      // pair tracking
     double dispatch = 0;   // notifications into game code
-    double Adapter() const { return sync + writeBack + pairs + dispatch; }
+    double Adapter() const { return sync - moves + writeBack + pairs + dispatch; }
+    double Bullet() const { return simulate + moves; }
   };
   const StepTimes& LastStepTimes() const;
+  // The same, summed over every step since the world was made, and how many.
+  const StepTimes& TotalStepTimes() const;
+  long Steps() const;
   // Trigger and contact pairs being tracked.
   size_t TrackedPairs() const;
   // Levels of the broadphase's deepest tree (the moving and the static one):

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Records.h"
 
 namespace bt::physics {
 
@@ -131,68 +131,6 @@ bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVe
   fraction = t;
   normal = (pose.getBasis() * n).normalized();
   return true;
-}
-
-namespace {
-
-// Collects what the broadphase finds along the ray.
-struct Candidates : btBroadphaseRayCallback {
-  Candidates(const btVector3& from, const btVector3& to, std::vector<btBroadphaseProxy*>& out)
-      : found(out) {
-    btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i)
-      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-    m_signs[0] = m_rayDirectionInverse[0] < 0;
-    m_signs[1] = m_rayDirectionInverse[1] < 0;
-    m_signs[2] = m_rayDirectionInverse[2] < 0;
-    m_lambda_max = dir.dot(to - from);
-    found.clear();
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    found.push_back(const_cast<btBroadphaseProxy*>(proxy));
-    return true;
-  }
-  std::vector<btBroadphaseProxy*>& found;
-};
-
-}  // namespace
-
-bool BulletWorld::CastRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
-                          RayHit& hit) {
-  Candidates candidates(from, to, rayCandidates);
-  world->getBroadphase()->rayTest(from, to, candidates);
-  hit = RayHit();
-  hit.fraction = 2;
-  auto test = [&](ColliderRecord& c, const btTransform& pose, const btCollisionObject& o) {
-    if (!c.live || !c.shape || !filter.Accepts(c)) return;
-    btScalar t;
-    btVector3 n;
-    if (RayShape(*c.shape, pose, from, to, t, n) && t < hit.fraction) {
-      hit.fraction = t;
-      hit.normal = n;
-      hit.collider = &c;
-      hit.object = &o;
-    }
-  };
-  for (btBroadphaseProxy* proxy : rayCandidates) {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!filter.Accepts(*o, proxy->m_collisionFilterGroup)) continue;
-    switch (static_cast<Owner>(o->getUserIndex())) {
-      case Owner::Static:
-      case Owner::BodyTrigger:
-        test(*static_cast<ColliderRecord*>(o->getUserPointer()), o->getWorldTransform(), *o);
-        break;
-      case Owner::Body: {
-        BodyRecord& b = *static_cast<BodyRecord*>(o->getUserPointer());
-        const btTransform& pose = o->getWorldTransform();
-        for (ColliderRecord* s : b.solids) test(*s, b.direct ? pose : pose * s->local, *o);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return hit.collider != nullptr;
 }
 
 }  // namespace bt::physics

@@ -44,6 +44,7 @@ void RigidBody::SetVelocity(Vec3 v) {
   if (btRigidBody* b = Simulated(link_.record)) {
     b->setLinearVelocity(physics::ToBt(v));
     b->activate(true);
+    WorldOf(*this).Bodies().SpeedSet(*link_.record);
   }
 }
 
@@ -58,6 +59,7 @@ void RigidBody::SetAngularVelocity(Vec3 w) {
   if (btRigidBody* b = Simulated(link_.record)) {
     b->setAngularVelocity(physics::ToBt(w) * b->getAngularFactor());
     b->activate(true);
+    WorldOf(*this).Bodies().SpeedSet(*link_.record);
   }
 }
 
@@ -158,15 +160,15 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::OnCreate() {
-  WorldOf(*this).AddBody(*this);
+  WorldOf(*this).Bodies().AddBody(*this);
 }
 
 void RigidBody::OnActiveInHierarchyChanged() {
-  if (link_.record) WorldOf(*this).BodyLiveChanged(*this);
+  if (link_.record) WorldOf(*this).Bodies().BodyLiveChanged(*this);
 }
 
 void RigidBody::OnRemove() {
-  if (link_.record) WorldOf(*this).RemoveBody(*this);
+  if (link_.record) WorldOf(*this).Bodies().RemoveBody(*this);
 }
 
 }  // namespace bt

@@ -10,7 +10,8 @@ namespace bt {
 
 namespace physics {
 struct BodyRecord;
-struct BulletWorld;
+class BodySync;
+class Queries;
 }  // namespace physics
 
 // How AddForce and its relatives treat their argument.
@@ -76,7 +77,8 @@ class RigidBody : public Component {
   void OnRemove() override;
 
  private:
-  friend struct physics::BulletWorld;
+  friend class physics::BodySync;
+  friend class physics::Queries;
 
   bool Accept(Vec3 v, const char* what, bool velocity = false);
   void QueueForce(Vec3 force, ForceMode mode);

@@ -35,11 +35,11 @@ RigidBody* WheelCollider::AttachedRigidBody() const {
 }
 
 void WheelCollider::OnCreate() {
-  WorldOf(*this).AddWheel(*this);
+  WorldOf(*this).Vehicles().AddWheel(*this);
 }
 
 void WheelCollider::OnEnabledChanged() {
-  if (link_.record) WorldOf(*this).WheelLiveChanged(*this);
+  if (link_.record) WorldOf(*this).Vehicles().WheelLiveChanged(*this);
   if (!IsActiveAndEnabled()) {
     grounded_ = false;
     rpm_ = 0;
@@ -53,7 +53,7 @@ void WheelCollider::OnActiveInHierarchyChanged() {
 }
 
 void WheelCollider::OnRemove() {
-  if (link_.record) WorldOf(*this).RemoveWheel(*this);
+  if (link_.record) WorldOf(*this).Vehicles().RemoveWheel(*this);
 }
 
 }  // namespace bt

@@ -12,7 +12,7 @@ class Collider;
 class RigidBody;
 namespace physics {
 struct WheelRecord;
-struct BulletWorld;
+class VehicleSync;
 }  // namespace physics
 
 // Where a wheel touches the ground, as of the last physics step.
@@ -70,7 +70,7 @@ class WheelCollider : public Component {
   void OnRemove() override;
 
  private:
-  friend struct physics::BulletWorld;
+  friend class physics::VehicleSync;
 
   physics::WorldLink<physics::WheelRecord> link_;
   // State from the last step (a copy starts at rest).

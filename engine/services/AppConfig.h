@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/input/Bindings.h"
+
 namespace bt {
 
 // Values the game takes from its configuration rather than from code. The defaults are
@@ -14,6 +16,8 @@ struct AppConfig {
   // headless and scripted runs; a player's window turns them off, since one stray key
   // there could erase a saved game.
   bool testKeys = true;
+  // The window's keys and game controller for the on-screen controls.
+  InputBindings bindings = DefaultBindings();
 };
 
 // Whether the test keys react in this runtime's configuration (on where none is given).

@@ -19,6 +19,20 @@
 
 namespace bt {
 
+namespace {
+
+// Where the arrow rides in front of its carrier, in the carrier's frame.
+const Vec3 kOnFootArrow{0, 0.5f, 1};
+// In front of the helicopter camera it rides where it does on foot: as far ahead,
+// and at the same place on screen under that camera's narrower view at rest
+// (50 degrees to the player camera's 60). (0, 0.09, 0.19) would put it 0.21 m
+// ahead, inside that camera's near plane (0.3 m), never seen, since our objects
+// do not pass their scale on to their children; and its direction lies on the
+// top edge of the narrower view.
+const Vec3 kHelicopterArrow{0, 0.42f, 1.04f};
+
+}  // namespace
+
 void CompleteMissions::TurnArrowTo(const Ref<Object>& target) {
   // A wrecked mission car may be gone: the arrow keeps its direction.
   if (!Arrow || !target) return;
@@ -30,12 +44,12 @@ void CompleteMissions::ArrowCarrier() {
   if (!Arrow) return;
   if (GUIControls::PlayerControlling && Arrow->Parent() != PlayerCamera.Get()) {
     Arrow->SetParent(PlayerCamera.Get(), true);
-    Arrow->SetLocalPosition({0, 0.5f, 1});
+    Arrow->SetLocalPosition(kOnFootArrow);
     DrivingAnyCar = false;
   }
   if (GUIControls::FlyingHelicopter && Arrow->Parent() != HelicopterCamera.Get()) {
     Arrow->SetParent(HelicopterCamera.Get(), true);
-    Arrow->SetLocalPosition({0, 0.09f, 0.19f});
+    Arrow->SetLocalPosition(kHelicopterArrow);
   }
   if (!MissionsCompleting && CurrentMissionInt <= 10) TurnArrowTo(MissionPoint);
 }

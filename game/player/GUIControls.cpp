@@ -35,17 +35,26 @@ namespace {
 // narrow layout; 16:9 keeps the scene's.
 constexpr float kNarrowScreenRatio = 0.62f;
 
-// Where the narrow layout puts six widgets (anchored positions, widget units).
+// Where the narrow layout puts six widgets: anchored positions in widget units,
+// written y up from the widgets' top anchors as the HUD was drawn. Widgets count
+// y down, so y turns once, where the place is given to the widget
+// (docs/screen-coordinates.md).
 struct NarrowPlace {
-  Ref<Button> GUIControls::*button;
-  Vec2 position;
+  Object& (*object)(GUIControls&);
+  Vec2 yUp;
 };
-const NarrowPlace kNarrowButtons[] = {
-    {&GUIControls::PauseButtonNewX, {-450, -55}},   {&GUIControls::ChangeCamNewX, {-450, -165}},
-    {&GUIControls::GunButton, {-450, -285}},        {&GUIControls::SwitchCarNewX, {-450, -415}},
-    {&GUIControls::SwitchWeaponButton, {60, -155}},
+template <auto member>
+Object& ObjectOf(GUIControls& hud) {
+  return (hud.*member)->GetObject();
+}
+const NarrowPlace kNarrowPlaces[GUIControls::kNarrowWidgets] = {
+    {ObjectOf<&GUIControls::PauseButtonNewX>, {-450, -55}},
+    {ObjectOf<&GUIControls::ChangeCamNewX>, {-450, -165}},
+    {ObjectOf<&GUIControls::GunButton>, {-450, -285}},
+    {ObjectOf<&GUIControls::SwitchCarNewX>, {-450, -415}},
+    {ObjectOf<&GUIControls::CoinsText>, {100, -28}},
+    {ObjectOf<&GUIControls::SwitchWeaponButton>, {60, -155}},
 };
-constexpr Vec2 kNarrowCoinsText{100, -28};
 
 constexpr float kStuntTextSeconds = 2;
 
@@ -75,12 +84,10 @@ bool GUIControls::FindSceneParts() {
     need(level->GetObject().GetComponent<RawImage>() != nullptr,
          "a raw image on \"" + level->GetObject().Path() + "\"");
   }
-  for (const NarrowPlace& place : kNarrowButtons) {
-    const Object& o = (this->*place.button)->GetObject();
+  for (const NarrowPlace& place : kNarrowPlaces) {
+    const Object& o = place.object(*this);
     need(o.GetComponent<Widget>() != nullptr, "a widget on \"" + o.Path() + "\"");
   }
-  need(CoinsText->GetObject().GetComponent<Widget>() != nullptr,
-       "a widget on \"" + CoinsText->GetObject().Path() + "\"");
   need(Helicopter->GetComponent<AudioSource>() != nullptr,
        "an audio source on \"" + Helicopter->Path() + "\"");
   need(Helicopter->FindChild("HelicopterExitPosition") != nullptr,
@@ -151,9 +158,9 @@ void GUIControls::OnSceneStart() {
   LoadingTimer = kLoadingSeconds;
   AdTimer = 150;
 
-  const Screen& screen = ScreenOf(Rt());
-  if (static_cast<float>(screen.Height()) / static_cast<float>(screen.Width()) > kNarrowScreenRatio)
-    UseNarrowLayout();
+  for (int i = 0; i < kNarrowWidgets; ++i)
+    sceneLayout_[i] = kNarrowPlaces[i].object(*this).GetComponent<Widget>()->anchoredPosition;
+  LayOut();
 }
 
 void GUIControls::WireWidgets() {
@@ -184,13 +191,24 @@ void GUIControls::WireWidgets() {
   bind(WatchVideoNo, &GUIControls::OnWatchVideoNoClick);
 }
 
-void GUIControls::UseNarrowLayout() {
-  for (const NarrowPlace& place : kNarrowButtons)
-    (this->*place.button)->GetObject().GetComponent<Widget>()->anchoredPosition = place.position;
-  CoinsText->GetObject().GetComponent<Widget>()->anchoredPosition = kNarrowCoinsText;
+// Screens taller than 0.62 of their width get the narrow layout, the others the
+// scene's; again whenever the screen changes size (the player resizes the window).
+void GUIControls::LayOut() {
+  const Screen& screen = ScreenOf(Rt());
+  laidOutWidth_ = screen.Width();
+  laidOutHeight_ = screen.Height();
+  const bool narrow =
+      static_cast<float>(screen.Height()) / static_cast<float>(screen.Width()) > kNarrowScreenRatio;
+  for (int i = 0; i < kNarrowWidgets; ++i) {
+    const Vec2 yUp = kNarrowPlaces[i].yUp;
+    kNarrowPlaces[i].object(*this).GetComponent<Widget>()->anchoredPosition =
+        narrow ? Vec2{yUp.x, -yUp.y} : sceneLayout_[i];
+  }
 }
 
 void GUIControls::OnFrame() {
+  const Screen& screen = ScreenOf(Rt());
+  if (screen.Width() != laidOutWidth_ || screen.Height() != laidOutHeight_) LayOut();
   UpdateAdTimer();
   AimTarget->SetEnabled(GunScript::IsAiming);
   // The player shoots only on foot.

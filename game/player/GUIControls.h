@@ -122,11 +122,14 @@ class GUIControls : public Component {
   static inline bool ResetAimTimer = false;
   static inline bool WithNoWeapon = false;  // no weapon has a cartridge or a spare clip left
 
+  // The widgets the narrow-screen layout moves.
+  static constexpr int kNarrowWidgets = 6;
+
  private:
   // GUIControls.cpp: the HUD proper.
   bool FindSceneParts();
   void WireWidgets();
-  void UseNarrowLayout();
+  void LayOut();
   void UpdateAim();
   void UpdateWeaponBox();
   void ShowWeapon(const Texture& texture, bool* flag);
@@ -175,6 +178,10 @@ class GUIControls : public Component {
   Ref<RawImage> gunButtonImage_;
   Ref<RawImage> jumpButtonImage_;
   Ref<RawImage> switchCarImage_;
+  // The narrow layout's widgets where the scene put them, and the screen size
+  // the layout was made for.
+  Vec2 sceneLayout_[kNarrowWidgets];
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
 };
 
 }  // namespace bt

@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/services/AppConfig.h"
 #include "game/player/GUIControls.h"
 #include "game/vehicles/SceneErrors.h"
 
@@ -125,7 +126,9 @@ void HelicopterControls::SpinRotors() {
 
 void HelicopterControls::OnFrame() {
   const float dt = Rt().time.deltaTime;
-  if (const Input* in = Rt().FindService<Input>(); in && in->GetKeyDown(Key::W))
+  // W is a test key (it also pushes the "Vertical" axis): a player's window may have it off.
+  if (const Input* in = Rt().FindService<Input>();
+      in && TestKeysOn(Rt().FindService<AppConfig>()) && in->GetKeyDown(Key::W))
     OnHelicopterFireClick();
 
   if (MissileRLocation) MissileRLocationV3 = MissileRLocation->Position();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/services/AppConfig.h"
 
 namespace bt {
 
@@ -41,8 +42,10 @@ void TankControls::OnFrame() {
   }
 
   // Read after the turns: a held key turns from the next frame on, and the
-  // frame it is released in still turns.
-  if (const Input* in = Rt().FindService<Input>()) {
+  // frame it is released in still turns. The arrows are test keys here (they
+  // steer the cars too): a player's window may have them off.
+  if (const Input* in = Rt().FindService<Input>();
+      in && TestKeysOn(Rt().FindService<AppConfig>())) {
     const struct {
       Key key;
       bool& flag;

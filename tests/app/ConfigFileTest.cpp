@@ -14,6 +14,7 @@
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Bindings.h"
 #include "engine/services/AppConfig.h"
 
 namespace bt {
@@ -102,6 +103,121 @@ TEST(ConfigText, TheDefaultFileReadsBackAsTheDefaults) {
   EXPECT_TRUE(ReadConfigText(ConfigFileText(values), "f", read).empty());
   EXPECT_EQ(read.adsGameId, "99");
   EXPECT_EQ(read.privacyPolicyUrl, "https://example.org/x");
+}
+
+// The window's keys and controller buttons in the file: each line replaces its
+// control's inputs; a line that cannot be used is said and leaves the default.
+struct BindingCase {
+  const char* name;
+  const char* text;
+  const char* control;        // looked at afterwards
+  std::vector<Key> keys;      // its keys then
+  std::vector<PadInput> pad;  // its pad inputs then
+  std::vector<std::string> problems;
+};
+void PrintTo(const BindingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const BindingCase kBindingCases[] = {
+    {"KeysReplaced",
+     "key.pause = F1, Home\n",
+     "pause",
+     {Key::F1, Key::Home},
+     {PadInput::Start},
+     {}},
+    {"PadInputsReplacedAnyCase",
+     "pad.jump = RightStick, leftstick.DOWN\n",
+     "jump",
+     {Key::Space},
+     {PadInput::RightStick, PadInput::LeftStickDown},
+     {}},
+    {"NoneAndRepeatsOnce",
+     "key.fire = none\npad.fire = x, x\npad.weapon = y\npad.enter_exit = none\n",
+     "fire",
+     {},
+     {PadInput::X},
+     {}},
+    {"UnknownControl",
+     "key.jmup = J\n",
+     "jump",
+     {Key::Space},
+     {PadInput::A},
+     {"test.conf:1: unknown key \"key.jmup\" (known: ads_game_id, privacy_policy_url, "
+      "key.<control>, pad.<control> (controls: enter_exit, jump"}},
+    {"UnknownNamesLeaveTheLineOut",
+     "key.jump = Space, Spcae\npad.jump = a, z\n",
+     "jump",
+     {Key::Space},
+     {PadInput::A},
+     {"test.conf:1: key.jump: no key named \"Spcae\"",
+      "test.conf:2: pad.jump: no controller button named \"z\""}},
+    {"TheGamesOwnKeys",
+     "key.jump = W\nkey.fire = F12\nkey.camera = Q\n",
+     "camera",
+     {Key::X},
+     {PadInput::B},
+     {"test.conf:1: key.jump: W is the game's own key", "test.conf:2: key.fire: F12 is the game's",
+      "test.conf:3: key.camera: Q is the game's own key"}},
+    // Given to two controls: the earlier line keeps it; a control left at its
+    // default gives it up to a line without a word.
+    {"TwoLinesOneKey",
+     "key.weapon = Z\nkey.bomb = Z, 9\n",
+     "bomb",
+     {Key::Digit9},
+     {PadInput::Back},
+     {"test.conf:2: key.bomb: Z already presses weapon (line 1); left out"}},
+    {"LineOverADefault", "key.camera = P\n", "pause", {Key::Escape}, {PadInput::Start}, {}},
+    {"ALaterLineFreesAKey",
+     "key.jump = P\nkey.pause = Escape\n",
+     "jump",
+     {Key::P},
+     {PadInput::A},
+     {}},
+    {"Sticks",
+     "pad.move = dpad\npad.look = leftstick, RightStick\npad.move = stick\n",
+     "",
+     {},
+     {},
+     {"test.conf:3: pad.move: no stick named \"stick\""}},
+};
+
+class BindingTextTest : public testing::TestWithParam<BindingCase> {};
+
+TEST_P(BindingTextTest, InputsTakenAndProblemsSaid) {
+  const BindingCase& c = GetParam();
+  AppConfig config;
+  std::vector<std::string> problems = ReadConfigText(c.text, "test.conf", config);
+  if (*c.control) {
+    const ControlBinding* control = config.bindings.Find(c.control);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->keys, c.keys);
+    EXPECT_EQ(control->pad, c.pad);
+  } else {
+    EXPECT_EQ(config.bindings.move, std::vector<PadStick>{PadStick::Dpad});
+    EXPECT_EQ(config.bindings.look, (std::vector<PadStick>{PadStick::Left, PadStick::Right}));
+  }
+  ASSERT_EQ(problems.size(), c.problems.size()) << (problems.empty() ? "" : problems[0]);
+  for (size_t i = 0; i < problems.size(); ++i)
+    EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos) << problems[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BindingTextTest, testing::ValuesIn(kBindingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfigText, TheDefaultBindingsReadBackAsThemselves) {
+  AppConfig values;
+  values.bindings.Find("jump")->keys = {Key::Digit5};
+  values.bindings.Find("fire")->pad.clear();
+  values.bindings.look.clear();
+  AppConfig read;
+  EXPECT_TRUE(ReadConfigText(ConfigFileText(values), "f", read).empty());
+  for (const ControlBinding& c : values.bindings.controls) {
+    EXPECT_EQ(read.bindings.Find(c.name)->keys, c.keys) << c.name;
+    EXPECT_EQ(read.bindings.Find(c.name)->pad, c.pad) << c.name;
+  }
+  EXPECT_EQ(read.bindings.move, values.bindings.move);
+  EXPECT_TRUE(read.bindings.look.empty());
 }
 
 // A data directory of the test's own, removed at the end.

@@ -15,11 +15,25 @@ TEST(Options, ParsesTheDocumentedOptions) {
   EXPECT_EQ(r.options.seed, 42u);
   EXPECT_EQ(r.options.screenWidth, 1280);
   EXPECT_EQ(r.options.screenHeight, 720);
-  // A script always runs headless.
+  // A script runs headless unless it is asked to play in the window.
   EXPECT_TRUE(ParseOptions({"--script", "a.scn"}).options.headless);
+  OptionsResult window = ParseOptions({"--script", "a.scn", "--window", "--screen", "1280x720"});
+  ASSERT_TRUE(window.ok) << window.error;
+  EXPECT_TRUE(window.options.window);
+  EXPECT_FALSE(window.options.headless);
+  EXPECT_EQ(window.options.script, "a.scn");
+  EXPECT_FALSE(ParseOptions({"--script", "a.scn"}).options.window);
+  EXPECT_TRUE(ParseOptions({"--window"}).options.window);
   // The test keys are the window's to ask for.
   EXPECT_FALSE(ParseOptions({}).options.testKeys);
   EXPECT_TRUE(ParseOptions({"--test-keys"}).options.testKeys);
+  // The monkey plays headless, with the test keys off unless asked for.
+  OptionsResult monkey = ParseOptions({"--monkey", "7200", "--seed", "3"});
+  ASSERT_TRUE(monkey.ok) << monkey.error;
+  EXPECT_EQ(monkey.options.monkeySeconds, 7200);
+  EXPECT_TRUE(monkey.options.headless);
+  EXPECT_FALSE(monkey.options.testKeys);
+  EXPECT_EQ(ParseOptions({"--monkey", "1666666"}).options.monkeySeconds, 1666666);
 }
 
 TEST(Options, RefusesBadOptionsWithAMessage) {
@@ -48,8 +62,21 @@ TEST(Options, RefusesBadOptionsWithAMessage) {
        "--screenshot draws in the window and cannot be used with --headless"},
       {{"--screenshot", "a.png", "--headless"},
        "--screenshot draws in the window and cannot be used with --headless"},
+      // A script takes its own pictures, in the window.
       {{"--script", "a.scn", "--screenshot", "a.png"},
-       "--screenshot draws in the window and cannot be used with --script"},
+       "--screenshot cannot be used with --script: give the script a line \"screenshot FILE\""},
+      {{"--window", "--script", "a.scn", "--screenshot", "a.png"},
+       "--screenshot cannot be used with --script"},
+      {{"--window", "--headless"}, "--window and --headless cannot be used together"},
+      {{"--headless", "--script", "a.scn", "--window"},
+       "--window and --headless cannot be used together"},
+      {{"--monkey"}, "--monkey needs a whole number of seconds from 1 to 1666666"},
+      {{"--monkey", "0"}, "--monkey needs a whole number of seconds from 1 to 1666666, not 0"},
+      {{"--monkey", "1666667"}, "not 1666667"},
+      {{"--monkey", "2.5"}, "not 2.5"},
+      {{"--monkey", "60", "--script", "a.scn"}, "--monkey plays by itself"},
+      {{"--monkey", "60", "--autoplay"}, "--monkey plays by itself"},
+      {{"--window", "--monkey", "60"}, "--monkey plays by itself, headless"},
   };
   for (const Case& c : cases) {
     OptionsResult r = ParseOptions(c.args);

@@ -52,6 +52,10 @@ bt_app_exit_test(empty_data_dir_exits_2 2 "--data-dir needs a directory, not an 
                  "$BT --headless --data-dir ''")
 bt_app_exit_test(screenshot_headless_exits_2 2 "--screenshot draws in the window and cannot be used with --headless"
                  "$BT --headless --screenshot shot.png --frames 5 --data-dir data; code=$?; test ! -e shot.png && exit $code")
+bt_app_exit_test(window_with_headless_exits_2 2 "--window and --headless cannot be used together"
+                 "$BT --window --headless --data-dir data")
+bt_app_exit_test(screenshot_with_script_exits_2 2 "give the script a line \"screenshot FILE\""
+                 "printf 'load Demo\\n' > s.scn && $BT --window --script s.scn --screenshot shot.png --data-dir data; code=$?; test ! -e shot.png && exit $code")
 
 # --validate applies the loader's checks: a file that names another scene fails both.
 set(bt_misnamed "mkdir -p bad/scenes && cp ${PROJECT_SOURCE_DIR}/content/scenes/*.json bad/scenes/ && sed -i 's/\"scene\": \"StartScreen\"/\"scene\": \"Demo\"/' bad/scenes/StartScreen.json && export BLOCKTOWN_CONTENT_DIR=$PWD/bad")

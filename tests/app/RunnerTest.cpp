@@ -4,6 +4,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "app/scenario/Scenario.h"
@@ -440,6 +442,73 @@ TEST_F(RunnerTest, StartInLoadsTheSceneBeforeTheScript) {
   EXPECT_EQ(runner.StartIn("Nowhere"), ScenarioRunner::Status::ScriptError);
   EXPECT_EQ(runner.ExitCode(), 2);
   EXPECT_TRUE(Printed("script error: cannot load scene \"Nowhere\"")) << Out();
+}
+
+// Headless, `screenshot` draws nothing and says so once, so the scripts that take
+// pictures in the window run in CI as they stand.
+TEST_F(RunnerTest, HeadlessScreenshotsAreSkippedWithOneNote) {
+  std::string shot = (dir_ / "shot.png").string();
+  EXPECT_EQ(Run("load Demo\nscreenshot " + shot + "\nframes 2\nscreenshot " + shot +
+                "\nexpect scene == Demo\n"),
+            0)
+      << Out();
+  const std::string note = "screenshot " + shot + " not taken: headless runs draw nothing";
+  EXPECT_TRUE(Printed(note)) << Out();
+  EXPECT_EQ(Out().find(note), Out().rfind(note)) << "one note, not one per screenshot";
+  EXPECT_TRUE(Printed("ok scene == Demo"));
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  for (const char* bad : {"screenshot\n", "screenshot a.png b.png\n"}) {
+    EXPECT_EQ(Run(bad), 2) << bad;
+    EXPECT_TRUE(Printed("script error line 1: usage: screenshot FILE")) << Out();
+  }
+}
+
+// In the window every frame goes through the window's hook (one frame each, none
+// beside it), `screenshot` asks it for the picture, and a closed window stops the
+// script at the line it was on.
+TEST_F(RunnerTest, InTheWindowFramesAndScreenshotsGoThroughItsHooks) {
+  int frames = 0;
+  int framesBeforeClose = 1000;
+  std::vector<std::string> shots;
+  ScenarioWindow window;
+  window.frame = [&] {
+    rt_.Frame(Runtime::kHeadlessFrame);
+    return ++frames < framesBeforeClose;
+  };
+  window.screenshot = [&](const std::string& path, std::string* error) {
+    shots.push_back(path);
+    if (path == "full/disk.png") *error = "cannot write the screenshot full/disk.png";
+    return path != "full/disk.png";
+  };
+  auto run = [&](const std::string& script) {
+    out_.str("");
+    ScenarioRunner runner(rt_, out_);
+    runner.PlayIn(window);
+    runner.RunText(script, "w.scn");
+    return runner.ExitCode();
+  };
+
+  EXPECT_EQ(run("load Demo\nframes 5\nseconds 0.5\ntap DemoButton\nframes 1\n"
+                "screenshot a.png\n"
+                "expect DemoCounter.Clicks == 1\n"),
+            0)
+      << Out();
+  EXPECT_EQ(frames, 1 + 5 + 30 + 1 + 1);
+  EXPECT_EQ(rt_.time.frameCount, frames) << "no frame ran outside the hook";
+  EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+  EXPECT_TRUE(Printed("screenshot written to a.png")) << Out();
+
+  EXPECT_EQ(run("screenshot full/disk.png\nexpect scene == Demo\n"), 2);
+  EXPECT_TRUE(Printed("script error line 1: cannot write the screenshot full/disk.png")) << Out();
+  EXPECT_FALSE(Printed("ok scene"));
+
+  // The window closes during the third frame of line 2.
+  frames = 0;
+  framesBeforeClose = 3;
+  EXPECT_EQ(run("frames 1\nframes 10\nframes 1\nexpect scene == Demo\n"), 2);
+  EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(Printed("script error line 2: the window was closed")) << Out();
+  EXPECT_FALSE(Printed("ok scene"));
 }
 
 // A script path must name a readable regular file of bounded size.

@@ -168,6 +168,22 @@ TEST_F(AudioTest, UnknownClipHasNoLengthAndIsSaidOnce) {
   EXPECT_EQ(rt.log.Count("audio clip \"Missing\""), 1);
 }
 
+// A looping voice of a clip the library lacks plays as silence; once the clip
+// is added it plays round that clip's length, and counts its time.
+TEST_F(AudioTest, ClipAddedWhileItsVoicePlaysIsUsedFromThen) {
+  AudioSource* s = Source("Siren", "Late", true);
+  rt.Frame(0.01f);
+  s->Play();
+  Run(0.05f);
+  EXPECT_TRUE(s->IsPlaying());
+  Audio().AddClip("Late", std::vector<float>(30, 0.5f), kRate);  // 0.03 s
+  double before = Audio().SecondsPlayed("Late");
+  Run(0.1f);
+  ASSERT_EQ(Audio().Voices().size(), 1u);
+  EXPECT_LT(Audio().Voices()[0].time, 0.03);
+  EXPECT_NEAR(Audio().SecondsPlayed("Late") - before, 0.1, 0.011);
+}
+
 TEST_F(AudioTest, OutputHearsVoicesSettingsAndListener) {
   auto* out = dynamic_cast<HeadlessAudioOutput*>(&Audio().Output());
   ASSERT_NE(out, nullptr);

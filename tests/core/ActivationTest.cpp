@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -301,6 +304,58 @@ TEST_F(Activation, ComponentLookupsWalkTheHierarchy) {
   EXPECT_EQ(front.GetComponentInChildren<Wheel>(true), fl);
   EXPECT_THAT(scene.FindComponents<Wheel>(), ElementsAre(own, r1, r2));
   EXPECT_EQ(scene.FindComponents<Wheel>(true).size(), 4u);
+}
+
+// Two classes under one base, like the box and sphere colliders.
+struct Part : Component {
+  static constexpr const char* kTypeName = "ActivationPart";
+};
+struct Bolt : Part {
+  static constexpr const char* kTypeName = "ActivationBolt";
+};
+struct Nut : Part {
+  static constexpr const char* kTypeName = "ActivationNut";
+};
+
+// The scene finds components from its lists by class: in scene order (the
+// object's, then the component's place on it) across the classes of a base,
+// also after components are added to older objects and objects are removed.
+TEST_F(Activation, FindComponentsKeepsSceneOrderAcrossClassesAndRemovals) {
+  std::vector<Object*> objects;
+  std::vector<Part*> expected;
+  for (int i = 0; i < 120; ++i) {
+    Object& o = scene.CreateObject("O" + std::to_string(i));
+    objects.push_back(&o);
+    if (i % 2 == 0) o.AddComponent<Bolt>();
+    if (i % 3 == 0) o.AddComponent<Nut>();
+  }
+  // Added later to early objects: each goes after its object's own.
+  objects[4]->AddComponent<Nut>();
+  objects[14]->AddComponent<Bolt>();
+  // Removed: most of them, so the lists close their holes.
+  for (int i = 0; i < 120; ++i) {
+    if (i % 5 != 4) scene.Remove(*objects[i]);
+  }
+  objects[9]->SetActive(false);
+  for (int i = 0; i < 120; ++i) {
+    if (i % 5 != 4) continue;
+    for (const auto& c : objects[i]->Components()) expected.push_back(static_cast<Part*>(c.get()));
+  }
+  Object& late = scene.CreateObject("Late");
+  Nut* lateNut = late.AddComponent<Nut>();
+  expected.push_back(lateNut);
+
+  EXPECT_EQ(scene.FindComponents<Part>(true), expected);
+  std::vector<Part*> active = expected;
+  std::erase_if(active, [&](Part* p) { return &p->GetObject() == objects[9]; });
+  EXPECT_EQ(scene.FindComponents<Part>(), active);
+  std::vector<Nut*> nuts;
+  for (Part* p : active) {
+    if (auto* n = dynamic_cast<Nut*>(p)) nuts.push_back(n);
+  }
+  std::vector<Nut*> found;
+  scene.FindComponents(found);
+  EXPECT_EQ(found, nuts);
 }
 
 }  // namespace

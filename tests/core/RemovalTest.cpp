@@ -104,6 +104,24 @@ TEST_F(Removal, RemoveOutsideAStepIsImmediate) {
   EXPECT_THAT(scene.Roots(), IsEmpty());
 }
 
+// A child moved to the top level joins the end of the roots, after roots made
+// later than it: removing any root must still take exactly that one out.
+TEST_F(Removal, RootsInTheOrderTheyBecameRootsRemoveCleanly) {
+  Object& early = scene.CreateObject("Early");
+  Object& holder = scene.CreateObject("Holder");
+  Object& late = scene.CreateObject("Late");
+  early.SetParent(&holder);
+  early.SetParent(nullptr);
+  ASSERT_THAT(scene.Roots(), ElementsAre(&holder, &late, &early));
+  scene.Remove(late);
+  EXPECT_THAT(scene.Roots(), ElementsAre(&holder, &early));
+  scene.Remove(holder);
+  EXPECT_THAT(scene.Roots(), ElementsAre(&early));
+  scene.Remove(early);
+  EXPECT_THAT(scene.Roots(), IsEmpty());
+  EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
 TEST_F(Removal, RemovingAComponentKeepsItsObject) {
   Object& car = scene.CreateObject("Car");
   Victim* engine = car.AddComponent<Victim>();

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -109,6 +113,53 @@ TEST_F(StepOrder, LateJoinersInAnyOrderAreSortedInByPriority) {
     EventLog expected;
     for (const std::string& label : order) expected.push_back(label + "." + step);
     EXPECT_EQ(Only(log, step), expected);
+  }
+}
+
+// Removal leaves holes in the step lists that are closed later: over many
+// rounds of removals (of running components and of ones that joined but have
+// not run yet) and newcomers, each frame runs exactly the survivors, in order.
+TEST_F(StepOrder, RemovalsAndNewcomersKeepEachListInOrder) {
+  std::vector<Recorder*> alive;
+  int made = 0;
+  auto add = [&](int count) {
+    for (int i = 0; i < count; ++i, ++made) {
+      std::string label = "R" + std::to_string(made);
+      Recorder* r = made % 3 == 0   ? AddRecorder<Late>(scene, label, log)
+                    : made % 3 == 1 ? AddRecorder<Early>(scene, label, log)
+                                    : AddRecorder(scene, label, log);
+      alive.push_back(r);
+    }
+  };
+  auto expectedOrder = [&] {
+    std::vector<Recorder*> sorted = alive;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Recorder* a, const Recorder* b) {
+      return a->Type().priority < b->Type().priority;
+    });
+    EventLog out;
+    for (const Recorder* r : sorted) out.push_back(r->label + ".frame");
+    return out;
+  };
+  auto removeEvery = [&](int nth) {
+    std::vector<Recorder*> kept;
+    for (size_t i = 0; i < alive.size(); ++i) {
+      if (i % static_cast<size_t>(nth) == 0)
+        scene.Remove(alive[i]->GetObject());
+      else
+        kept.push_back(alive[i]);
+    }
+    alive = kept;
+  };
+  add(150);
+  Frame();
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    removeEvery(2 + round % 3);
+    add(40);
+    removeEvery(5);  // some of them joined but never ran
+    log.clear();
+    Frame();
+    EXPECT_EQ(Only(log, "frame"), expectedOrder());
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -91,6 +95,117 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseOrTheLocalPose) {
     EXPECT_TRUE(Near(item.Position(), world));
   }
   EXPECT_EQ(holder.ChildCount(), 0);
+}
+
+// The world pose is kept between reads: every change above an object, read or
+// not in between, must show in the next read. Compared with the pose composed
+// from the local poses up the chain.
+TEST_F(Transforms, KeptWorldPoseFollowsEveryChangeAbove) {
+  Object& a = scene.CreateObject("A");
+  Object& b = scene.CreateObject("B", &a);
+  Object& c = scene.CreateObject("C", &b);
+  Object& other = scene.CreateObject("Other");
+  other.SetPositionAndRotation({-7, 1, 4}, Quat::Euler(10, -35, 0));
+  b.SetLocalPosition({0, 1, 2});
+  c.SetLocalPosition({1, 0, 0});
+  c.SetLocalRotation(Quat::Euler(0, 30, 0));
+  auto composed = [](const Object& o, Vec3& position, Quat& rotation) {
+    position = o.LocalPosition();
+    rotation = o.LocalRotation();
+    for (const Object* p = o.Parent(); p; p = p->Parent()) {
+      position = p->LocalPosition() + p->LocalRotation() * position;
+      rotation = p->LocalRotation() * rotation;
+    }
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"root moved",
+       [&] {
+         a.SetPosition({3, 0, -2});
+       }},
+      {"root turned", [&] { a.SetRotation(Quat::Euler(0, 90, 0)); }},
+      {"middle moved and turned",
+       [&] {
+         b.SetPositionAndRotation({1, 1, 1}, Quat::Euler(5, 0, 20));
+       }},
+      {"middle translated",
+       [&] {
+         b.Translate({0, 0, 3});
+       }},
+      {"root rotated about a point",
+       [&] {
+         a.RotateAround({0, 0, 0}, Vec3::Up(), 45);
+       }},
+      {"middle under another parent, world pose kept", [&] { b.SetParent(&other); }},
+      {"the new parent moved",
+       [&] {
+         other.SetLocalPosition({2, 2, 2});
+       }},
+      {"middle under the root again, local pose kept", [&] { b.SetParent(&a, false); }},
+      {"middle to the top level", [&] { b.SetParent(nullptr); }},
+      {"object itself turned",
+       [&] {
+         c.Rotate({0, 15, 0});
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Vec3 before = c.Position();  // read, so the kept pose is fresh before the change
+    (void)before;
+    change.apply();
+    Vec3 position;
+    Quat rotation;
+    composed(c, position, rotation);
+    EXPECT_TRUE(Near(c.Position(), position));
+    EXPECT_TRUE(SameRotation(c.Rotation(), rotation));
+    EXPECT_TRUE(Near(c.Forward(), rotation * Vec3::Forward()));
+  }
+}
+
+// Writes down which noted objects heard of a move.
+struct MoveLog : PoseListener {
+  std::vector<std::string> heard;
+  void PoseChanged(Object& o, void* note) override {
+    heard.push_back(o.Name() + ":" + static_cast<const char*>(note));
+  }
+};
+
+// An object with a pose note hears of its own moves and of its ancestors',
+// through reparenting, and not once the note is gone.
+TEST_F(Transforms, PoseNotesHearMovesOfTheObjectAndItsAncestors) {
+  MoveLog log;
+  scene.SetPoseListener(&log);
+  Object& a = scene.CreateObject("A");
+  Object& b = scene.CreateObject("B", &a);
+  Object& c = scene.CreateObject("C", &b);
+  Object& other = scene.CreateObject("Other");
+  Object& lonely = scene.CreateObject("Lonely", &other);
+  static const char* kNote = "n";
+  c.SetPoseNote(const_cast<char*>(kNote));
+  using Strings = std::vector<std::string>;
+  a.SetPosition({1, 0, 0});
+  b.Rotate({0, 10, 0});
+  c.SetLocalPosition({0, 1, 0});
+  other.SetPosition({5, 0, 0});
+  lonely.SetPosition({6, 0, 0});
+  EXPECT_EQ(log.heard, (Strings{"C:n", "C:n", "C:n"}));
+  log.heard.clear();
+  b.SetParent(&other);  // keeps its world pose: a move for what is below
+  EXPECT_FALSE(log.heard.empty());
+  for (const std::string& h : log.heard) EXPECT_EQ(h, "C:n");
+  log.heard.clear();
+  a.SetPosition({2, 0, 0});
+  other.SetPositionAndRotation({0, 0, 3}, Quat::Euler(0, 90, 0));
+  EXPECT_EQ(log.heard, Strings{"C:n"}) << "the old ancestor no longer, the new one once";
+  log.heard.clear();
+  c.SetPoseNote(nullptr);
+  other.SetPosition({0, 0, 0});
+  c.SetLocalPosition({0, 0, 0});
+  EXPECT_TRUE(log.heard.empty());
+  scene.SetPoseListener(nullptr);
 }
 
 TEST_F(Transforms, TranslateAndRotateInOwnOrWorldAxes) {

@@ -5,7 +5,12 @@
 if(TARGET bt_desktop)
   file(GLOB _bt_desktop_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
   add_executable(bt_desktop_tests ${_bt_desktop_test_srcs})
-  target_link_libraries(bt_desktop_tests PRIVATE bt_desktop GTest::gtest GTest::gtest_main GTest::gmock)
+  # The whole game too (tests/game's fixture), for the controller in the city.
+  target_link_libraries(bt_desktop_tests PRIVATE bt_desktop bt_game_fixture GTest::gtest
+                        GTest::gtest_main GTest::gmock)
+  # The game program itself, for the script played in the window.
+  target_compile_definitions(bt_desktop_tests PRIVATE BT_GAME_PROGRAM="$<TARGET_FILE:blocktown>")
+  add_dependencies(bt_desktop_tests blocktown)
   find_program(BT_XVFB_RUN xvfb-run)
   if(BT_XVFB_RUN)
     set_target_properties(bt_desktop_tests PROPERTIES

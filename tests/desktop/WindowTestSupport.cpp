@@ -21,8 +21,9 @@ bool LoadPng(const std::string& path, Png* out) {
 }
 
 WindowRun::WindowRun(int frames, int width, int height,
-                     std::function<std::string(const std::string&)> console) {
+                     std::function<std::string(const std::string&)> console, bool scripted) {
   options.console = std::move(console);
+  options.scripted = scripted;
   rt.log.SetQuiet(true);
   InstallUi(rt);
   InstallAudio(rt);

@@ -39,8 +39,10 @@ struct WindowRun {
   bool ok = false;
   std::string error;
 
+  // `scripted`: the window a scenario script plays in (DesktopOptions::scripted).
   explicit WindowRun(int frames = 3, int width = 640, int height = 360,
-                     std::function<std::string(const std::string&)> console = {});
+                     std::function<std::string(const std::string&)> console = {},
+                     bool scripted = false);
   // Runs the frames and reads the screenshot back.
   Png Run();
   std::string ShotPath() const { return options.screenshotPath; }

@@ -152,6 +152,10 @@ TEST_F(InputTest, AxesFromKeysOverrideAndController) {
     InstallInput(run);
     run.NewEmptyScene();
     Input& in = run.Service<Input>();
+    // Handles looked up before anything is set read the same as the names.
+    Input::AxisHandle horizontal = in.FindAxis("Horizontal");
+    Input::AxisHandle vertical = in.FindAxis("Vertical");
+    Input::AxisHandle other = in.FindAxis("Throttle");
     for (Key k : c.held) in.PushKey(k, true);
     in.SetAxisOverride("Horizontal", c.override);
     in.SetAxisOverride("Vertical", c.override);
@@ -160,6 +164,12 @@ TEST_F(InputTest, AxesFromKeysOverrideAndController) {
     run.Frame(Runtime::kHeadlessFrame);
     EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), c.horizontal) << "case " << (&c - cases);
     EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), c.vertical) << "case " << (&c - cases);
+    EXPECT_FLOAT_EQ(in.GetAxis(horizontal), c.horizontal) << "case " << (&c - cases);
+    EXPECT_FLOAT_EQ(in.GetAxis(vertical), c.vertical) << "case " << (&c - cases);
+    EXPECT_FLOAT_EQ(in.GetAxis(other), 0) << "keys move only the standard axes";
+    in.SetControllerAxis("Throttle", c.controller);
+    run.Frame(Runtime::kHeadlessFrame);
+    EXPECT_FLOAT_EQ(in.GetAxis(other), in.GetAxis("Throttle"));
   }
 }
 
@@ -271,6 +281,30 @@ TEST_F(InputTest, VirtualButtonReleaseAndCounts) {
   vi.SetAxis("Horizontal", -0.5f);
   EXPECT_FLOAT_EQ(vi.GetAxis("Horizontal"), -0.5f);
   EXPECT_FLOAT_EQ(vi.GetAxis("Vertical"), 0);
+}
+
+// What the kits hold: slots looked up once read what the names say, also for
+// a button or an axis nothing had touched when the slot was taken.
+TEST_F(InputTest, VirtualSlotsReadAsTheirNames) {
+  VirtualInput& vi = rt.Service<VirtualInput>();
+  const VirtualInput::Button& brake = vi.ButtonSlot("Handbrake");
+  float& steer = vi.AxisSlot("Horizontal");
+  EXPECT_FALSE(brake.held || brake.down || brake.up);
+  EXPECT_FLOAT_EQ(steer, 0);
+  vi.Press("Handbrake");
+  vi.SetAxis("Horizontal", 0.75f);
+  EXPECT_TRUE(brake.held);
+  EXPECT_FLOAT_EQ(steer, 0.75f);
+  Frame();
+  EXPECT_EQ(brake.down, vi.GetButtonDown("Handbrake"));
+  EXPECT_TRUE(brake.down);
+  steer = -1;  // what the move stick does
+  EXPECT_FLOAT_EQ(vi.GetAxis("Horizontal"), -1);
+  vi.Release("Handbrake");
+  Frame();
+  EXPECT_TRUE(brake.up);
+  EXPECT_FALSE(brake.held);
+  EXPECT_FALSE(vi.GetButton("Handbrake"));
 }
 
 }  // namespace

@@ -136,6 +136,50 @@ TEST_F(VehicleKitTest, HardTurnAtSpeedLeavesSkidMarksAndSound) {
   for (SkidMarks* s : Skids()) EXPECT_EQ(s->SkidVolume(), 0);
 }
 
+// Past `maxMarks` the oldest marks go: each wheel keeps its newest marks, oldest
+// first, still joined end to end; a smaller limit holds from the next mark on.
+TEST_F(VehicleKitTest, OldestMarksGoPastTheLimit) {
+  for (SkidMarks* s : Skids()) s->maxMarks = 4;
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(3);
+  In().PushKey(Key::Space, true);
+  In().SetAxisOverride("Horizontal", 1);
+  auto joined = [](const SkidMarks& s) {
+    auto marks = s.Marks();
+    for (size_t i = 1; i < marks.size(); ++i) {
+      // A piece begins where the one before it ended.
+      float gap = Distance(marks[i - 1].corners[2], marks[i].corners[1]) +
+                  Distance(marks[i - 1].corners[3], marks[i].corners[0]);
+      if (gap > 0.05f) return false;
+    }
+    return true;
+  };
+  auto newest = [](const SkidMarks& s) {
+    return s.Marks().empty() ? Vec3() : s.Marks().back().corners[2];
+  };
+  for (int limit : {4, 2, 0}) {
+    SCOPED_TRACE(limit);
+    for (SkidMarks* s : Skids()) s->maxMarks = limit;
+    std::vector<Vec3> before;
+    for (SkidMarks* s : Skids()) before.push_back(newest(*s));
+    int full = 0;
+    for (int i = 0; i < 20; ++i) Frames(1);
+    std::vector<SkidMarks*> skids = Skids();
+    for (size_t w = 0; w < skids.size(); ++w) {
+      const SkidMarks& s = *skids[w];
+      EXPECT_TRUE(joined(s));
+      if (s.Marks().size() == size_t(limit)) ++full;
+      // A wheel that laid a mark since the new limit keeps no more than it.
+      if (!(newest(s) == before[w])) {
+        EXPECT_LE(s.Marks().size(), size_t(limit));
+      }
+    }
+    if (limit > 0) {
+      EXPECT_GT(full, 0) << "some wheel slid far enough to fill its marks";
+    }
+  }
+}
+
 TEST_F(VehicleKitTest, HandbrakeLocksTheRearWheelsAndCutsTheirDrive) {
   // The on-screen button and the keyboard's Space, each with the throttle held.
   for (bool keyboard : {false, true}) {

@@ -183,6 +183,29 @@ TEST_F(BodyTest, KinematicBodyPushesADynamicOne) {
   EXPECT_GE(ballEars->Count("hit Pusher"), 1);
 }
 
+// Gives its (kinematic) body a speed every frame without moving it.
+struct Shove : Component {
+  static constexpr const char* kTypeName = "Shove";
+  void OnFrame() override { GetObject().GetComponent<RigidBody>()->SetVelocity({5, 0, 0}); }
+};
+
+// A kinematic body meets others with the speed of its last move; one that game
+// code gives a speed but does not move stands still for them: a ball dropped
+// on it hits it with the ball's own speed only.
+TEST_F(BodyTest, KinematicBodyNotMovedMeetsOthersStandingStill) {
+  Object& slab = BodyBox("Slab", {0, 0, 0}, {4, 1, 4});
+  slab.GetComponent<RigidBody>()->isKinematic = true;
+  slab.AddComponent<Shove>();
+  Object& ball = BodyBox("Ball", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+  auto* ears = ball.AddComponent<Recorder>();
+  Seconds(1);
+  ASSERT_FALSE(ears->collisions.empty());
+  const Collision& first = ears->collisions.front();
+  EXPECT_NEAR(first.relativeVelocity.x, 0, 1e-4f);
+  EXPECT_GT(first.relativeVelocity.y, 3);
+  EXPECT_NEAR(slab.Position().x, 0, 1e-5f) << "only game code moves it";
+}
+
 TEST_F(BodyTest, SettingsChangeAtAnyTime) {
   Ground();
   Object& box = BodyBox("Crate", {0, 3, 0});

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -103,6 +104,92 @@ TEST_F(RaycastTest, SeesSwitchesAtOnceAndMovesAfterASync) {
   Object& post = StaticBox("Post", {0, 0, 7}, {1, 1, 1});
   ASSERT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
   EXPECT_EQ(hit.object, &post);
+}
+
+// The world hears of moves instead of asking every collider each step: a move
+// made anywhere above a collider (an empty holder, a body the simulation
+// moves, a parent set anew) must reach Bullet by the next step all the same.
+TEST_F(RaycastTest, MovesFromAboveReachTheWorld) {
+  Ground();
+  struct Case {
+    const char* name;
+    std::function<Object&()> build;     // the probed collider's object
+    std::function<void(Object&)> move;  // what game code does to it or above it
+  };
+  auto holder = [&](const char* name) -> Object& {
+    Object& h = scene->CreateObject(name);
+    h.SetPosition({0, 20, 0});
+    return h;
+  };
+  const Case cases[] = {
+      {"static box under an empty holder that moves",
+       [&]() -> Object& {
+         Object& box = StaticBox("Held", {0, 20, 0}, {1, 1, 1});
+         box.SetParent(&holder("Holder"));
+         return box;
+       },
+       [](Object& box) {
+         box.Parent()->SetPosition({30, 20, 0});
+       }},
+      {"static box under a holder two levels up",
+       [&]() -> Object& {
+         Object& middle = scene->CreateObject("Middle", &holder("Top"));
+         Object& box = StaticBox("Deep", {0, 20, 0}, {1, 1, 1});
+         box.SetParent(&middle);
+         return box;
+       },
+       [](Object& box) {
+         box.Parent()->Parent()->Translate({30, 0, 0});
+       }},
+      {"static box put under another parent, keeping its local pose",
+       [&]() -> Object& {
+         return StaticBox("Moved", {0, 20, 0}, {1, 1, 1});
+       },
+       [&](Object& box) {
+         Object& far = scene->CreateObject("FarHolder");
+         far.SetPosition({30, 0, 0});
+         box.SetParent(&far, false);
+       }},
+      {"child collider of a body moved on the body",
+       [&]() -> Object& {
+         Object& body = BodyBox("Carrier", {0, 20, 0}, {1, 1, 1});
+         body.GetComponent<RigidBody>()->isKinematic = true;
+         Object& part = StaticBox("Part", {0, 20, 0}, {1, 1, 1});
+         part.SetParent(&body);
+         return part;
+       },
+       [](Object& part) {
+         part.SetLocalPosition({30, 0, 0});
+       }},
+      {"kinematic body riding on a body the simulation moves",
+       [&]() -> Object& {
+         Object& sled = BodyBox("Sled", {0, 20, 0}, {1, 1, 1});
+         auto* rb = sled.GetComponent<RigidBody>();
+         rb->useGravity = false;
+         rb->SetVelocity({300, 0, 0});
+         Object& rider = BodyBox("Rider", {0, 22, 0}, {1, 1, 1});
+         rider.GetComponent<RigidBody>()->isKinematic = true;
+         rider.SetParent(&sled);
+         return rider;
+       },
+       // Stopped, so the probe finds it where the sled left it.
+       [](Object& rider) { rider.Parent()->GetComponent<RigidBody>()->SetVelocity({}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& probed = c.build();
+    Frames(2);
+    c.move(probed);
+    Frames(1);  // the step that brings the move in, without SyncTransforms
+    Frames(1);
+    Vec3 at = probed.Position();
+    ASSERT_GT(at.x, 5) << "the case moves it along x";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, at + Vec3{0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object, &probed);
+    EXPECT_NEAR(hit.distance, 4.5f, 0.05f);
+    scene->Remove(probed.Root());
+  }
 }
 
 TEST_F(RaycastTest, ChildCollidersOfABodyAndIgnoringABody) {

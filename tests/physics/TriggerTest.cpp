@@ -217,5 +217,47 @@ TEST_F(TriggerTest, HandlerThatRemovesTheVisitor) {
   EXPECT_EQ(World().TrackedPairs(), 0u);
 }
 
+// Writes down its object's name when a visitor leaves it.
+struct LeaveNote : Component {
+  static constexpr const char* kTypeName = "LeaveNote";
+  std::vector<std::string>* order = nullptr;
+  void OnTriggerLeave(Collider&) override { order->push_back(GetObject().Name()); }
+};
+
+// A visitor inside several triggers that leaves them all at once hears the
+// leaves in the triggers' order in the scene, whichever it entered first; the
+// same when it is switched off and when it is removed.
+TEST(TriggerPairs, LeavingManyAtOnceGoesInSceneOrder) {
+  for (bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "removed" : "switched off");
+    PhysicsScene f;
+    // Made west to east; the visitor comes from the east, so it enters C first.
+    for (const char* name : {"A", "B", "C"}) {
+      float x = name[0] == 'A' ? 0 : name[0] == 'B' ? 0.5f : 1;
+      f.StaticBox(name, {x, 0, 0}, {3, 3, 3}, true);
+    }
+    Object& visitor = f.BodyBox("Visitor", {8, 0, 0});
+    auto* rb = visitor.GetComponent<RigidBody>();
+    rb->useGravity = false;
+    rb->SetVelocity({-4, 0, 0});
+    auto* ears = visitor.AddComponent<Recorder>();
+    f.Seconds(1.8f);
+    rb->SetVelocity({});
+    f.Frames(2);
+    ASSERT_EQ(ears->heard, (std::vector<std::string>{"enter C", "enter B", "enter A"}));
+    Recorder* heard = f.scene->Find("A")->AddComponent<Recorder>();
+    std::vector<std::string> order;
+    for (const char* name : {"C", "B", "A"})
+      f.scene->Find(name)->AddComponent<LeaveNote>()->order = &order;
+    if (remove)
+      f.scene->Remove(visitor);
+    else
+      visitor.GetComponent<BoxCollider>()->SetEnabled(false);
+    f.Frames(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(heard->Count("leave Visitor"), 1);
+  }
+}
+
 }  // namespace
 }  // namespace bt

@@ -75,6 +75,26 @@ TEST_F(TouchKit, OnlyDragsThatStartOnThePadCount) {
   EXPECT_FLOAT_EQ(H(), 0);
 }
 
+// A pad finds its controller once, and again when its name changes: the drag
+// then goes to the new controller, and the old one reads 0.
+TEST_F(TouchKit, RenamedPadFeedsItsNewController) {
+  TouchControls::SetSensitivity("Touchpad", 1);
+  TouchControls::SetSensitivity("Steering", 0.5f);
+  auto drag = [&](int id, float dx) {
+    In().PushTouch(id, TouchPhase::Began, {600, 300});
+    Frame();
+    In().PushTouch(id, TouchPhase::Moved, {600 + dx, 300});
+    Frame();
+  };
+  drag(0, 10);
+  EXPECT_FLOAT_EQ(H(), 10);
+  pad->controllerName = "Steering";
+  In().PushTouch(0, TouchPhase::Moved, {620, 300});
+  Frame();
+  EXPECT_FLOAT_EQ(H(), 0);
+  EXPECT_FLOAT_EQ(TouchControls::Axis("Steering", "Horizontal"), 5);
+}
+
 TEST_F(TouchKit, DisabledPadGivesNothing) {
   TouchControls::SetSensitivity("Touchpad", 1);
   pad->SetEnabled(false);

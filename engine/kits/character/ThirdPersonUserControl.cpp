@@ -13,11 +13,26 @@ void ThirdPersonUserControl::OnSceneStart() {
   character_ = GetObject().GetComponent<ThirdPersonCharacter>();
 }
 
+void ThirdPersonUserControl::FindControls() {
+  Controls& c = controls_;
+  c.found = true;
+  if (auto* vi = Rt().FindService<VirtualInput>()) {
+    c.padH = &vi->AxisSlot("Horizontal");
+    c.padV = &vi->AxisSlot("Vertical");
+    c.jump = &vi->ButtonSlot("Jump");
+  }
+  if ((c.keys = Rt().FindService<Input>())) {
+    c.keyH = c.keys->FindAxis("Horizontal");
+    c.keyV = c.keys->FindAxis("Vertical");
+  }
+  c.mainCamera = GetScene().FindTag("MainCamera");
+}
+
 void ThirdPersonUserControl::OnFrame() {
   if (jump_) return;
-  auto* vi = Rt().FindService<VirtualInput>();
-  auto* in = Rt().FindService<Input>();
-  jump_ = (vi && vi->GetButtonDown("Jump")) || (in && in->GetKeyDown(Key::Space));
+  if (!controls_.found) FindControls();
+  const Controls& c = controls_;
+  jump_ = (c.jump && c.jump->down) || (c.keys && c.keys->GetKeyDown(Key::Space));
 }
 
 void ThirdPersonUserControl::OnPhysicsStep() {
@@ -27,23 +42,24 @@ void ThirdPersonUserControl::OnPhysicsStep() {
     character = character_.Get();
     if (!character) return;
   }
-  auto* vi = Rt().FindService<VirtualInput>();
-  auto* in = Rt().FindService<Input>();
+  if (!controls_.found) FindControls();
+  const Controls& c = controls_;
+  Input* in = c.keys;
   float h = 0, v = 0;
-  if (vi) {
-    h += vi->GetAxis("Horizontal");
-    v += vi->GetAxis("Vertical");
+  if (c.padH) {
+    h += *c.padH;
+    v += *c.padV;
   }
   if (in) {
-    h += in->GetAxis("Horizontal");
-    v += in->GetAxis("Vertical");
+    h += in->GetAxis(c.keyH);
+    v += in->GetAxis(c.keyV);
   }
   h = std::clamp(h, -1.0f, 1.0f);
   v = std::clamp(v, -1.0f, 1.0f);
   bool crouch = in && in->GetKey(Key::C);
 
   Object* cam = camera.Get();
-  if (!cam) cam = GetScene().FindWithTag("MainCamera");
+  if (!cam) cam = GetScene().FindWithTag(c.mainCamera);
   Vec3 move, look;
   if (cam) {
     Vec3 forward = cam->Forward();

@@ -2,6 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
 
 namespace bt {
 
@@ -24,9 +27,22 @@ class ThirdPersonUserControl : public Component {
   void OnPhysicsStep() override;
 
  private:
+  void FindControls();
+
   Ref<ThirdPersonCharacter> character_;
   // A jump pressed in a frame waits for the next physics step.
   bool jump_ = false;
+  // The controls and the camera tag, looked up once (no name lookups each step).
+  struct Controls {
+    bool found = false;
+    const float* padH = nullptr;
+    const float* padV = nullptr;
+    const VirtualInput::Button* jump = nullptr;
+    Input* keys = nullptr;
+    Input::AxisHandle keyH, keyV;
+    Scene::TagHandle mainCamera;
+  };
+  Controls controls_;
 };
 
 }  // namespace bt

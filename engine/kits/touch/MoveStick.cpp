@@ -11,6 +11,7 @@
 namespace bt {
 
 void MoveStick::OnCreate() {
+  widget_ = Ref<Widget>();  // a copy looks for its own
   GetScene().Extension<TouchKitScene>().sticks.push_back(this);
 }
 
@@ -28,14 +29,22 @@ void MoveStick::OnPointerDown(const PointerEvent& event) {
 void MoveStick::Publish(VirtualInput& axes, Vec2 value) {
   if (value == value_) return;
   value_ = value;
-  axes.SetAxis(horizontalAxis, value.x);
-  axes.SetAxis(verticalAxis, value.y);
+  const std::string* names[2] = {&horizontalAxis, &verticalAxis};
+  for (int i = 0; i < 2; ++i) {
+    if (!slots_[i] || slotsFor_[i] != *names[i]) {
+      slotsFor_[i] = *names[i];
+      slots_[i] = &axes.AxisSlot(*names[i]);
+    }
+  }
+  *slots_[0] = value.x;
+  *slots_[1] = value.y;
 }
 
 void MoveStick::Sample(const Input& input, VirtualInput& axes) {
   if (!held_) return;
   PointerSample s = input.FindPointer(pointerId_);
-  const Widget* w = GetObject().GetComponent<Widget>();
+  if (!widget_) widget_ = GetObject().GetComponent<Widget>();
+  const Widget* w = widget_.Get();
   if (!s.present || s.ending || !w || !IsActiveAndEnabled()) {
     held_ = false;
     Publish(axes, {});

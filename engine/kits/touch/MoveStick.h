@@ -9,6 +9,7 @@ namespace bt {
 
 class Input;
 class VirtualInput;
+class Widget;
 
 // An on-screen joystick: a finger (or the mouse) that goes down on its Widget
 // rectangle and drags from the centre gives a value in the unit circle, x right
@@ -35,6 +36,10 @@ class MoveStick : public Component {
  private:
   void Publish(VirtualInput& axes, Vec2 value);
 
+  // The axes it writes, for the names they were looked up by, and its widget.
+  std::string slotsFor_[2];
+  float* slots_[2] = {nullptr, nullptr};
+  Ref<Widget> widget_;
   bool held_ = false;
   int pointerId_ = 0;
   Vec2 value_;

@@ -29,9 +29,23 @@ void TouchControls::SetSensitivity(std::string_view controller, float sensitivit
   sensitivity_[std::string(controller)] = sensitivity;
 }
 
+void TouchControls::ClearAxes() {
+  // Zeroed, not forgotten: the pads keep their slots, and an axis at zero
+  // reads as one nothing feeds.
+  for (auto& [name, axes] : axes_) axes = {};
+}
+
 void TouchControls::AddAxes(const std::string& controller, Vec2 value) {
-  Vec2& v = axes_[controller];
+  Vec2& v = AxesSlot(controller);
   v = v + value;
+}
+
+Vec2& TouchControls::AxesSlot(const std::string& controller) {
+  return axes_[controller];
+}
+
+float& TouchControls::SensitivitySlot(const std::string& controller) {
+  return sensitivity_.try_emplace(controller, 1.0f).first->second;
 }
 
 namespace {
@@ -51,7 +65,7 @@ void InstallTouchKit(Runtime& rt) {
     const Input& in = r.Service<Input>();
     for (Touchpad* pad : kit->pads) {
       pad->Sample(in);
-      TouchControls::AddAxes(pad->controllerName, pad->Axes());
+      pad->AddToController();
     }
     for (MoveStick* stick : kit->sticks) stick->Sample(in, r.Service<VirtualInput>());
   });

@@ -23,8 +23,12 @@ class TouchControls {
 
   // The kit's frame hook: every controller starts the frame at zero, then the
   // scene's touch pads add their drags.
-  static void ClearAxes() { axes_.clear(); }
+  static void ClearAxes();
   static void AddAxes(const std::string& controller, Vec2 value);
+  // A controller's axes and sensitivity, looked up once by the pads that feed
+  // it (no name lookups each frame); they stay for the program's life.
+  static Vec2& AxesSlot(const std::string& controller);
+  static float& SensitivitySlot(const std::string& controller);
 
  private:
   static inline std::unordered_map<std::string, Vec2> axes_;

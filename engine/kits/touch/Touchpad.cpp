@@ -25,6 +25,19 @@ void Touchpad::OnPointerDown(const PointerEvent& event) {
   fingers_.push_back({event.pointerId, event.position});
 }
 
+void Touchpad::FindController() {
+  // A name compared, not looked up; looked up again only when it changes.
+  if (axesSlot_ && slotsFor_ == controllerName) return;
+  slotsFor_ = controllerName;
+  axesSlot_ = &TouchControls::AxesSlot(controllerName);
+  sensitivitySlot_ = &TouchControls::SensitivitySlot(controllerName);
+}
+
+void Touchpad::AddToController() {
+  FindController();
+  *axesSlot_ = *axesSlot_ + axes_;
+}
+
 void Touchpad::Sample(const Input& input) {
   Vec2 drag;
   for (size_t i = fingers_.size(); i-- > 0;) {
@@ -41,7 +54,8 @@ void Touchpad::Sample(const Input& input) {
     axes_ = {};
     return;
   }
-  float k = TouchControls::Sensitivity(controllerName) / (pixelsPerUnit > 0 ? pixelsPerUnit : 1);
+  FindController();
+  float k = *sensitivitySlot_ / (pixelsPerUnit > 0 ? pixelsPerUnit : 1);
   axes_ = {drag.x * k, -drag.y * k};
 }
 

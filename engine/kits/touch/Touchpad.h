@@ -29,8 +29,10 @@ class Touchpad : public Component {
   void OnCreate() override;
   void OnPointerDown(const struct PointerEvent& event) override;
 
-  // Reads this frame's drag (the kit's frame hook).
+  // Reads this frame's drag, then adds it to its controller's axes (the kit's
+  // frame hook).
   void Sample(const Input& input);
+  void AddToController();
 
  protected:
   void OnRemove() override;
@@ -40,8 +42,14 @@ class Touchpad : public Component {
     int id;
     Vec2 last;
   };
+  void FindController();
+
   std::vector<Finger> fingers_;
   Vec2 axes_;
+  // The controller's slots, for the name they were looked up by.
+  std::string slotsFor_;
+  Vec2* axesSlot_ = nullptr;
+  float* sensitivitySlot_ = nullptr;
 };
 
 }  // namespace bt

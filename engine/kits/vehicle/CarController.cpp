@@ -51,15 +51,28 @@ void CarController::ReadInput(float& steering, float& throttle, float& handbrake
   steering = throttle = handbrake = 0;
   float padSteer = 0, padThrottle = 0, keySteer = 0, keyThrottle = 0;
   bool padBrake = false, keyBrake = false;
-  if (auto* vi = Rt().FindService<VirtualInput>()) {
-    padSteer = vi->GetAxis("Horizontal");
-    padThrottle = vi->GetAxis("Vertical");
-    padBrake = vi->GetButton("Handbrake");
+  Controls& c = controls_;
+  if (!c.found) {
+    c.found = true;
+    if (auto* vi = Rt().FindService<VirtualInput>()) {
+      c.padSteer = &vi->AxisSlot("Horizontal");
+      c.padThrottle = &vi->AxisSlot("Vertical");
+      c.padBrake = &vi->ButtonSlot("Handbrake");
+    }
+    if ((c.keys = Rt().FindService<Input>())) {
+      c.keySteer = c.keys->FindAxis("Horizontal");
+      c.keyThrottle = c.keys->FindAxis("Vertical");
+    }
   }
-  if (auto* in = Rt().FindService<Input>()) {
-    keySteer = in->GetAxis("Horizontal");
-    keyThrottle = in->GetAxis("Vertical");
-    keyBrake = in->GetKey(Key::Space);
+  if (c.padSteer) {
+    padSteer = *c.padSteer;
+    padThrottle = *c.padThrottle;
+    padBrake = c.padBrake->held;
+  }
+  if (c.keys) {
+    keySteer = c.keys->GetAxis(c.keySteer);
+    keyThrottle = c.keys->GetAxis(c.keyThrottle);
+    keyBrake = c.keys->GetKey(Key::Space);
   }
   // Switch to whichever the player touched last.
   if (keySteer != 0 || keyThrottle != 0 || keyBrake) useKeyboard = true;

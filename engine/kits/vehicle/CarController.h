@@ -6,6 +6,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
 
 namespace bt {
 
@@ -61,6 +63,17 @@ class CarController : public Component {
   void FindWheels();
   void ReadInput(float& steering, float& throttle, float& handbrake);
   void FollowSkids();
+
+  // The controls it reads, looked up once (no name lookups each step).
+  struct Controls {
+    bool found = false;
+    const float* padSteer = nullptr;
+    const float* padThrottle = nullptr;
+    const VirtualInput::Button* padBrake = nullptr;
+    Input* keys = nullptr;
+    Input::AxisHandle keySteer, keyThrottle;
+  };
+  Controls controls_;
 
   std::vector<Ref<WheelCollider>> wheels_;
   std::vector<bool> front_;

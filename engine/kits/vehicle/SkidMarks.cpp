@@ -17,9 +17,38 @@ constexpr float kPieceLength = 0.15f;
 constexpr float kVolumeRate = 4;
 }  // namespace
 
+void SkidMarks::OnCreate() {
+  wheel_ = Ref<WheelCollider>();  // a copy looks for its own
+  Resize(static_cast<size_t>(std::max(maxMarks, 0)));
+}
+
+void SkidMarks::Resize(size_t capacity) {
+  // The newest marks stay, in order.
+  size_t keep = std::min(count_, capacity);
+  std::vector<SkidQuad> ring(capacity);
+  for (size_t i = 0; i < keep; ++i) ring[i] = ring_[(first_ + count_ - keep + i) % ring_.size()];
+  ring_.swap(ring);
+  first_ = 0;
+  count_ = keep;
+}
+
+void SkidMarks::AddMark(const SkidQuad& q) {
+  size_t capacity = static_cast<size_t>(std::max(maxMarks, 0));
+  if (ring_.size() != capacity) Resize(capacity);
+  if (capacity == 0) return;
+  if (count_ < capacity) {
+    ring_[(first_ + count_) % capacity] = q;
+    ++count_;
+  } else {
+    ring_[first_] = q;
+    first_ = (first_ + 1) % capacity;
+  }
+}
+
 void SkidMarks::OnPhysicsStep() {
   float dt = Rt().time.DeltaTime();
-  WheelCollider* wheel = GetObject().GetComponent<WheelCollider>();
+  if (!wheel_) wheel_ = GetObject().GetComponent<WheelCollider>();
+  WheelCollider* wheel = wheel_.Get();
   WheelHit hit;
   float slide = 0;
   if (wheel && wheel->IsActiveAndEnabled() && wheel->GetGroundHit(hit)) {
@@ -49,8 +78,7 @@ void SkidMarks::OnPhysicsStep() {
   q.corners[3] = point - side;
   q.normal = hit.normal;
   q.intensity = std::min(1.0f, (slide - threshold) / threshold + 0.3f);
-  marks_.push_back(q);
-  while (int(marks_.size()) > std::max(maxMarks, 0)) marks_.pop_front();
+  AddMark(q);
   last_ = point;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/MeshRenderer.h"
@@ -32,7 +33,17 @@ TEST_F(GameFixture, ArrowRidesTheCameraOfTheModeAndPointsAtTheMarkerBetweenMissi
   GUIControls::FlyingHelicopter = true;
   Frames(1);
   EXPECT_EQ(arrow.Parent(), &w.Obj("HelicopterCamera"));
-  EXPECT_NEAR(Distance(arrow.LocalPosition(), {0, 0.09f, 0.19f}), 0, 1e-5);
+  // As far ahead as on foot, beyond the near plane of the city's helicopter camera
+  // (0.3 m), and at the same place on screen under its view at rest (50 degrees,
+  // the player camera's 60).
+  const Vec3 local = arrow.LocalPosition();
+  const Vec3 onFoot{0, 0.5f, 1};
+  const float half = 0.5f * 3.14159265f / 180;
+  EXPECT_NEAR(local.Length(), onFoot.Length(), 0.01);
+  EXPECT_GT(local.z, 0.3f);
+  EXPECT_EQ(local.x, 0);
+  EXPECT_NEAR(local.y / local.z / std::tan(50 * half), onFoot.y / onFoot.z / std::tan(60 * half),
+              0.01);
   EXPECT_TRUE(w.ArrowPointsAt("MissionPoint"));
 
   // Driving a car: the arrow keeps its last carrier.

@@ -269,16 +269,18 @@ TEST(NarrowLayout, ScreensNarrowerThan16By9MoveSixWidgets) {
     TestGame game(options);
     game.LoadScene("FreeRoam");
     auto at = [&](const char* name) { return game.Get<Widget>(name).anchoredPosition; };
+    // The narrow places are written y up from the widgets' top anchors; widgets
+    // count y down.
     if (c.narrow) {
-      EXPECT_EQ(at("PauseButtonNewX"), (Vec2{-450, -55}));
-      EXPECT_EQ(at("ChangeCamNewX"), (Vec2{-450, -165}));
-      EXPECT_EQ(at("GunButton"), (Vec2{-450, -285}));
-      EXPECT_EQ(at("SwitchCarNewX"), (Vec2{-450, -415}));
-      EXPECT_EQ(at("CoinsText"), (Vec2{100, -28}));
-      EXPECT_EQ(at("SwitchWeaponButton"), (Vec2{60, -155}));
+      EXPECT_EQ(at("PauseButtonNewX"), (Vec2{-450, 55}));
+      EXPECT_EQ(at("ChangeCamNewX"), (Vec2{-450, 165}));
+      EXPECT_EQ(at("GunButton"), (Vec2{-450, 285}));
+      EXPECT_EQ(at("SwitchCarNewX"), (Vec2{-450, 415}));
+      EXPECT_EQ(at("CoinsText"), (Vec2{100, 28}));
+      EXPECT_EQ(at("SwitchWeaponButton"), (Vec2{60, 155}));
     } else {
-      EXPECT_EQ(at("PauseButtonNewX"), (Vec2{-60, -660})) << "the scene's layout";
-      EXPECT_EQ(at("CoinsText"), (Vec2{70, -672}));
+      EXPECT_EQ(at("PauseButtonNewX"), (Vec2{-60, 60})) << "the scene's layout";
+      EXPECT_EQ(at("CoinsText"), (Vec2{100, 30}));
     }
   }
 }

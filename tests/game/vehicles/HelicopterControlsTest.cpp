@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/services/AppConfig.h"
 #include "game/vehicles/ButtonScript.h"
 #include "tests/game/vehicles/Boarded.h"
 
@@ -196,6 +197,26 @@ TEST_F(HelicopterControlsTest, OneLaunchPerCooldown) {
   Seconds(0.35f);
   EXPECT_EQ(Count("Missile R(Clone)") + Count("Missile L(Clone)"), 4);
   EXPECT_FALSE(HelicopterControls::FiredMissles);
+}
+
+// W also pushes the "Vertical" axis that tilts the helicopter forward; its
+// launch is a test key, so a player's window without --test-keys flies on W
+// without firing.
+TEST_F(HelicopterControlsTest, TheWKeyLaunchesOnlyWithTheTestKeysOn) {
+  Airborne(*this);
+  Rt().Service<AppConfig>().testKeys = false;
+  PressKey(Key::W);
+  Seconds(0.35f);
+  EXPECT_EQ(Count("Missile R(Clone)"), 0);
+  EXPECT_FALSE(HelicopterControls::FiredMissles);
+  Tap("HelicopterFire");  // the on-screen button is no test key
+  Seconds(0.35f);
+  EXPECT_EQ(Count("Missile R(Clone)"), 1);
+  Rt().Service<AppConfig>().testKeys = true;
+  Seconds(0.35f);
+  PressKey(Key::W);
+  Seconds(0.35f);
+  EXPECT_EQ(Count("Missile R(Clone)"), 2);
 }
 
 TEST_F(HelicopterControlsTest, MissilesLeaveFacingTheAimPointAndExpireAfterFiveSeconds) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/services/AppConfig.h"
 #include "game/vehicles/TankControls.h"
 #include "tests/game/GameFixture.h"
 
@@ -82,6 +83,25 @@ TEST_F(TankTest, TurnsAFrameAfterTheKeyAndInTheFrameItIsReleased) {
   // No limit about the up axis: 20 - 60 degrees.
   EXPECT_NEAR(barrel->EulerAngles().y, 320, 1e-3f);
   EXPECT_EQ(tank->BarrelV3, point->Position());
+}
+
+// The arrow keys also steer the cars: turning the barrel is a test key, quiet
+// in a player's window without --test-keys.
+TEST_F(TankTest, TheArrowKeysTurnOnlyWithTheTestKeysOn) {
+  Rt().Service<AppConfig>().testKeys = false;
+  KeyDown(Key::Right);
+  KeyDown(Key::Up);
+  Frames(3);
+  EXPECT_FALSE(tank->RotateRight);
+  EXPECT_FALSE(tank->RotateUp);
+  EXPECT_NEAR(barrel->EulerAngles().y, 0, 1e-3f);
+  EXPECT_NEAR(ElevationNow(), 0, 1e-3f);
+  KeyUp(Key::Right);
+  KeyUp(Key::Up);
+  Rt().Service<AppConfig>().testKeys = true;
+  KeyDown(Key::Right);
+  Frames(2);
+  EXPECT_NEAR(barrel->EulerAngles().y, 10, 1e-3f);
 }
 
 TEST_F(TankTest, KeepsOnlyItsTurnsAboutUpAndZ) {

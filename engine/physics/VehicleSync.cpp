@@ -1,9 +1,11 @@
 // Wheel colliders: a Bullet raycast vehicle on the chassis body.
 
+#include "engine/physics/VehicleSync.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Object.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
@@ -17,7 +19,7 @@ struct WheelFilter : RayFilter {
   explicit WheelFilter(const BodyRecord& b) : body(b) {}
   bool Accepts(const btCollisionObject& o, int group) const override {
     if (!(group & (kStaticSolid | kDynamicSolid | kKinematicSolid))) return false;
-    return BulletWorld::BodyOf(&o) != &body;
+    return BodyOf(&o) != &body;
   }
   bool Accepts(const ColliderRecord&) const override { return true; }
   const BodyRecord& body;
@@ -25,7 +27,7 @@ struct WheelFilter : RayFilter {
 
 }  // namespace
 
-BodyRecord::~BodyRecord() = default;
+// --- The raycaster ---
 
 void VehicleRaycaster::Begin(size_t wheels) {
   hits_.assign(wheels, nullptr);
@@ -39,7 +41,7 @@ ColliderRecord* VehicleRaycaster::HitOf(size_t wheel) const {
 void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
                                 btVehicleRaycasterResult& result) {
   RayHit hit;
-  bool found = world_.CastRay(from, to, WheelFilter(body_), hit);
+  bool found = world_.Rays().CastRay(from, to, WheelFilter(body_), hit);
   // Bullet casts the wheels in order, one ray each.
   size_t wheel = next_++;
   if (!found) return nullptr;
@@ -50,30 +52,176 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
   return const_cast<btCollisionObject*>(hit.object);
 }
 
-btVector3 BulletWorld::WheelHardPoint(const BodyRecord& b, const WheelRecord& w) const {
+// --- Life of the components ---
+
+VehicleSync::~VehicleSync() = default;
+
+void VehicleSync::Leave() {
+  for (auto& w : wheels_) {
+    if (w->wheel) w->wheel->link_.record = nullptr;
+  }
+}
+
+void VehicleSync::AddWheel(WheelCollider& w) {
+  if (w.link_.record) return;
+  auto rec = std::make_unique<WheelRecord>();
+  rec->wheel = &w;
+  rec->object = &w.GetObject();
+  rec->live = w.IsActiveAndEnabled();
+  rec->index = wheels_.size();
+  w.link_.record = rec.get();
+  world_.Notes().Watch(*rec);
+  wheels_.push_back(std::move(rec));
+  MarkDirty(*wheels_.back());
+}
+
+void VehicleSync::WheelLiveChanged(WheelCollider& w) {
+  WheelRecord* rec = w.link_.record;
+  if (!rec) return;
+  bool now = w.IsActiveAndEnabled();
+  if (now == rec->live) return;
+  rec->live = now;
+  MarkDirty(*rec);
+}
+
+void VehicleSync::RemoveWheel(WheelCollider& w) {
+  WheelRecord* rec = w.link_.record;
+  if (!rec) return;
+  if (rec->body) {
+    EraseValue(RecordOf(*rec->body).wheels, rec);
+    MarkVehicleDirty(*rec->body);
+    // The vehicle still counts this wheel until it is rebuilt; rebuild now so it
+    // never reads a wheel that is gone.
+    RebuildVehicle(*rec->body);
+  }
+  ReleaseWheel(*rec);
+  w.link_.record = nullptr;
+}
+
+void VehicleSync::ReleaseWheel(WheelRecord& w) {
+  world_.Notes().Unwatch(w);
+  if (w.dirty) EraseValue(dirtyWheels_, &w);
+  SwapRemove(wheels_, w);
+}
+
+// --- Structure ---
+
+void VehicleSync::MarkDirty(WheelRecord& w) {
+  if (w.dirty) return;
+  w.dirty = true;
+  dirtyWheels_.push_back(&w);
+}
+
+void VehicleSync::MarkDirty(WheelCollider& w) {
+  if (w.link_.record) MarkDirty(*w.link_.record);
+}
+
+VehicleRecord& VehicleSync::RecordOf(BodyRecord& b) {
+  if (!b.vehicle) {
+    auto rec = std::make_unique<VehicleRecord>();
+    rec->body = &b;
+    rec->index = vehicles_.size();
+    b.vehicle = rec.get();
+    vehicles_.push_back(std::move(rec));
+  }
+  return *b.vehicle;
+}
+
+// A body without wheels has nothing to rebuild.
+void VehicleSync::MarkVehicleDirty(BodyRecord& b) {
+  VehicleRecord* v = b.vehicle;
+  if (!v || v->dirty) return;
+  v->dirty = true;
+  dirtyVehicles_.push_back(v);
+}
+
+bool VehicleSync::HasVehicle(const BodyRecord& b) const {
+  return b.vehicle && b.vehicle->vehicle;
+}
+
+void VehicleSync::DetachWheels(BodyRecord& b) {
+  if (!b.vehicle) return;
+  for (WheelRecord* w : b.vehicle->wheels) {
+    w->body = nullptr;
+    w->vehicleIndex = -1;
+    if (w->live) MarkDirty(*w);
+  }
+  b.vehicle->wheels.clear();
+}
+
+void VehicleSync::ForgetBody(BodyRecord& b) {
+  VehicleRecord* v = b.vehicle;
+  if (!v) return;
+  DropVehicle(b);
+  if (v->dirty) EraseValue(dirtyVehicles_, v);
+  b.vehicle = nullptr;
+  SwapRemove(vehicles_, *v);
+}
+
+void VehicleSync::ResolveDirtyWheels() {
+  std::vector<WheelRecord*>& ws = resolving_;
+  ws.clear();
+  ws.swap(dirtyWheels_);
+  for (WheelRecord* w : ws) {
+    w->dirty = false;
+    ResolveWheel(*w);
+  }
+}
+
+void VehicleSync::RebuildDirtyVehicles() {
+  std::vector<VehicleRecord*>& vs = rebuilding_;
+  vs.clear();
+  vs.swap(dirtyVehicles_);
+  for (VehicleRecord* v : vs) {
+    v->dirty = false;
+    RebuildVehicle(*v->body);
+  }
+}
+
+void VehicleSync::ResolveWheel(WheelRecord& w) {
+  BodyRecord* body = w.live && w.object->Parent() ? world_.Bodies().FindBody(*w.object) : nullptr;
+  if (body != w.body) {
+    if (w.body) {
+      EraseValue(RecordOf(*w.body).wheels, &w);
+      MarkVehicleDirty(*w.body);
+    }
+    w.body = body;
+    if (body) RecordOf(*body).wheels.push_back(&w);
+  }
+  w.vehicleIndex = -1;
+  if (body) {
+    w.poseVersion = w.object->PoseVersion() - body->object->PoseVersion();
+    MarkVehicleDirty(*body);
+  }
+}
+
+btVector3 VehicleSync::WheelHardPoint(const BodyRecord& b, const WheelRecord& w) const {
   Vec3 top = w.object->TransformPoint(w.wheel->center.IsFinite() ? w.wheel->center : Vec3::Zero());
-  return BodyTransformFromObject(b).inverse() * ToBt(top);
+  return world_.Bodies().BodyTransformFromObject(b).inverse() * ToBt(top);
 }
 
-void BulletWorld::DropVehicle(BodyRecord& b) {
-  b.vehicle.reset();
-  b.raycaster.reset();
-  for (WheelRecord* w : b.wheels) w->vehicleIndex = -1;
+void VehicleSync::DropVehicle(BodyRecord& b) {
+  VehicleRecord* v = b.vehicle;
+  if (!v) return;
+  v->vehicle.reset();
+  v->raycaster.reset();
+  for (WheelRecord* w : v->wheels) w->vehicleIndex = -1;
 }
 
-void BulletWorld::RebuildVehicle(BodyRecord& b) {
+void VehicleSync::RebuildVehicle(BodyRecord& b) {
   // Keep each wheel's spin across the rebuild so the wheel models do not jump.
   DropVehicle(b);
-  if (!b.inWorld || b.kinematic) return;
+  if (!b.inWorld || b.kinematic || !b.vehicle) return;
+  VehicleRecord& v = *b.vehicle;
   std::vector<WheelRecord*> live;
-  for (WheelRecord* w : b.wheels) {
+  for (WheelRecord* w : v.wheels) {
     if (w->live) live.push_back(w);
   }
   if (live.empty()) return;
-  b.raycaster = std::make_unique<VehicleRaycaster>(*this, b);
+  v.raycaster = std::make_unique<VehicleRaycaster>(world_, b);
   btRaycastVehicle::btVehicleTuning tuning;
-  b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
-  b.vehicle->setCoordinateSystem(0, 1, 2);
+  v.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), v.raycaster.get());
+  v.vehicle->setCoordinateSystem(0, 1, 2);
   Quat inverse = b.object->Rotation().Inverse();
   for (WheelRecord* w : live) {
     WheelCollider& wc = *w->wheel;
@@ -85,31 +233,68 @@ void BulletWorld::RebuildVehicle(BodyRecord& b) {
     btVector3 hard = WheelHardPoint(b, *w);
     float rest = std::max(0.0f, std::isfinite(wc.suspensionDistance) ? wc.suspensionDistance : 0);
     float radius = std::isfinite(wc.radius) && wc.radius > 0 ? wc.radius : 0.35f;
-    btWheelInfo& info = b.vehicle->addWheel(hard, down, axle, rest, radius, tuning, hard.z() > 0);
+    btWheelInfo& info = v.vehicle->addWheel(hard, down, axle, rest, radius, tuning, hard.z() > 0);
     info.m_rotation = wc.spinDegrees_ * kDeg2Rad;
-    w->vehicleIndex = b.vehicle->getNumWheels() - 1;
+    w->vehicleIndex = v.vehicle->getNumWheels() - 1;
     w->poseVersion = w->object->PoseVersion() - b.object->PoseVersion();
   }
   // A sleeping chassis would ignore the throttle.
   b.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
+// --- The step ---
+
+void VehicleSync::SyncPoses(std::vector<WheelRecord*>& moved) {
+  std::sort(moved.begin(), moved.end(),
+            [](const WheelRecord* a, const WheelRecord* b) { return a->index < b->index; });
+  for (WheelRecord* moving : moved) {
+    WheelRecord& w = *moving;
+    if (!w.body || !w.live || w.dirty) continue;
+    uint32_t relative = w.object->PoseVersion() - w.body->object->PoseVersion();
+    if (relative == w.poseVersion) continue;
+    w.poseVersion = relative;
+    if (world_.Bodies().FindBody(*w.object) != w.body)
+      MarkDirty(w);
+    else
+      MarkVehicleDirty(*w.body);
+  }
+}
+
+void VehicleSync::DriveWheels(float dt) {
+  for (auto& v : vehicles_) {
+    if (v->vehicle) Drive(*v, dt);
+  }
+}
+
+void VehicleSync::UpdateVehicles(float dt) {
+  for (auto& v : vehicles_) {
+    if (v->vehicle) v->vehicle->updateVehicle(dt);
+  }
+}
+
+void VehicleSync::ReadWheels(float dt) {
+  for (auto& v : vehicles_) {
+    if (v->vehicle) Read(*v, dt);
+  }
+}
+
 // The vehicle is not a Bullet action: actions run after the step's
 // integration, so the suspension's push would show in the body's velocity as a
-// constant g·dt upward on a parked car. Step() updates it just before the step
+// constant g·dt upward on a parked car. BulletWorld::Step updates it just before the step
 // instead, where the push and gravity cancel within the step.
-void BulletWorld::DriveWheels(BodyRecord& b, float dt) {
-  btRaycastVehicle& v = *b.vehicle;
-  b.raycaster->Begin(size_t(v.getNumWheels()));
-  for (WheelRecord* w : b.wheels) {
+void VehicleSync::Drive(VehicleRecord& rec, float dt) {
+  BodyRecord& b = *rec.body;
+  btRaycastVehicle& v = *rec.vehicle;
+  rec.raycaster->Begin(size_t(v.getNumWheels()));
+  for (WheelRecord* w : rec.wheels) {
     if (w->vehicleIndex < 0) continue;
     WheelCollider& wc = *w->wheel;
     btWheelInfo& info = v.getWheelInfo(w->vehicleIndex);
     auto finite = [&](float value, float fallback) {
       if (std::isfinite(value)) return value;
-      Report(w->reported, kBadForce,
-             "WheelCollider on \"" + w->object->Path() +
-                 "\": a setting is not a finite number; using a safe value");
+      world_.Report(w->reported, kBadForce,
+                    "WheelCollider on \"" + w->object->Path() +
+                        "\": a setting is not a finite number; using a safe value");
       return fallback;
     };
     float radius = finite(wc.radius, 0.35f);
@@ -153,10 +338,11 @@ void BulletWorld::DriveWheels(BodyRecord& b, float dt) {
   }
 }
 
-void BulletWorld::ReadWheels(BodyRecord& b, float dt) {
-  btRaycastVehicle& v = *b.vehicle;
+void VehicleSync::Read(VehicleRecord& rec, float dt) {
+  BodyRecord& b = *rec.body;
+  btRaycastVehicle& v = *rec.vehicle;
   btRigidBody& chassis = *b.body;
-  for (WheelRecord* w : b.wheels) {
+  for (WheelRecord* w : rec.wheels) {
     WheelCollider& wc = *w->wheel;
     if (w->vehicleIndex < 0) continue;
     btWheelInfo& info = v.getWheelInfo(w->vehicleIndex);
@@ -172,7 +358,7 @@ void BulletWorld::ReadWheels(BodyRecord& b, float dt) {
       btVector3 n = info.m_raycastInfo.m_contactNormalWS;
       hit.point = FromBt(p);
       hit.normal = FromBt(n);
-      ColliderRecord* c = b.raycaster->HitOf(size_t(w->vehicleIndex));
+      ColliderRecord* c = rec.raycaster->HitOf(size_t(w->vehicleIndex));
       hit.collider = c ? c->collider : nullptr;
       hit.force = info.m_wheelsSuspensionForce;
       btVector3 vel = chassis.getVelocityInLocalPoint(p - chassis.getCenterOfMassPosition());

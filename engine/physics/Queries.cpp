@@ -1,0 +1,147 @@
+// Ray casts for game code and the wheels: candidates from Bullet's broadphase,
+// the exact shapes tested here (RayShapes.cpp).
+
+#include "engine/physics/Queries.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace bt::physics {
+
+namespace {
+
+// Longer rays lose Bullet's single-precision accuracy for nothing: the city is
+// far smaller.
+constexpr float kLongestRay = 10000.0f;
+
+struct GameFilter : RayFilter {
+  GameFilter(uint32_t mask, bool triggers, const BodyRecord* skip)
+      : layerMask(mask), hitTriggers(triggers), ignore(skip) {}
+  bool Accepts(const btCollisionObject& o, int group) const override {
+    if (group & kNoCollide) return false;
+    if (!hitTriggers && (group & (kStaticTrigger | kBodyTrigger))) return false;
+    return !ignore || BodyOf(&o) != ignore;
+  }
+  bool Accepts(const ColliderRecord& c) const override {
+    int layer = c.object->Layer();
+    return layer >= 0 && layer < Layers::kCount && ((layerMask >> layer) & 1u);
+  }
+  uint32_t layerMask;
+  bool hitTriggers;
+  const BodyRecord* ignore;
+};
+
+// Collects what the broadphase finds along the ray.
+struct Candidates : btBroadphaseRayCallback {
+  Candidates(const btVector3& from, const btVector3& to, std::vector<btBroadphaseProxy*>& out)
+      : found(out) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i)
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(to - from);
+    found.clear();
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+    return true;
+  }
+  std::vector<btBroadphaseProxy*>& found;
+};
+
+}  // namespace
+
+bool Queries::CastRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
+                      RayHit& hit) {
+  Candidates candidates(from, to, candidates_);
+  world_.Dynamics().getBroadphase()->rayTest(from, to, candidates);
+  hit = RayHit();
+  hit.fraction = 2;
+  auto test = [&](ColliderRecord& c, const btTransform& pose, const btCollisionObject& o) {
+    if (!c.live || !c.shape || !filter.Accepts(c)) return;
+    btScalar t;
+    btVector3 n;
+    if (RayShape(*c.shape, pose, from, to, t, n) && t < hit.fraction) {
+      hit.fraction = t;
+      hit.normal = n;
+      hit.collider = &c;
+      hit.object = &o;
+    }
+  };
+  for (btBroadphaseProxy* proxy : candidates_) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Accepts(*o, proxy->m_collisionFilterGroup)) continue;
+    switch (static_cast<Owner>(o->getUserIndex())) {
+      case Owner::Static:
+      case Owner::BodyTrigger:
+        test(*static_cast<ColliderRecord*>(o->getUserPointer()), o->getWorldTransform(), *o);
+        break;
+      case Owner::Body: {
+        BodyRecord& b = *static_cast<BodyRecord*>(o->getUserPointer());
+        const btTransform& pose = o->getWorldTransform();
+        for (ColliderRecord* s : b.solids) test(*s, b.direct ? pose : pose * s->local, *o);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return hit.collider != nullptr;
+}
+
+bool Queries::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                      uint32_t layerMask, bool hitTriggers, const RigidBody* ignore) {
+  hit = RaycastHit();
+  float length = direction.Length();
+  if (!origin.IsFinite() || !std::isfinite(length) || length < 1e-12f || std::isnan(maxDistance) ||
+      maxDistance <= 0)
+    return false;
+  // Colliders added, removed, switched on or off since the last step count at
+  // once; poses are those of the last step (Physics::SyncTransforms for more),
+  // which keeps a ray cast from costing a walk over the whole scene.
+  world_.ProcessDirty(world_.Rt().time.fixedDeltaTime);
+  float distance = std::min(maxDistance, kLongestRay);
+  Vec3 dir = direction / length;
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
+  const BodyRecord* skip = ignore ? ignore->link_.record : nullptr;
+  RayHit found;
+  if (!CastRay(from, to, GameFilter(layerMask, hitTriggers, skip), found)) return false;
+  ColliderRecord& c = *found.collider;
+  hit.collider = c.collider;
+  hit.object = c.object;
+  hit.rigidBody = c.body ? c.body->component : nullptr;
+  hit.point = FromBt(from.lerp(to, found.fraction));
+  hit.normal = FromBt(found.normal);
+  hit.distance = found.fraction * distance;
+  return true;
+}
+
+}  // namespace bt::physics
+
+namespace bt {
+
+bool Physics::Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                      uint32_t layerMask, bool hitTriggers, const RigidBody* ignore) {
+  return scene.Extension<PhysicsWorld>().Internals().Rays().Raycast(
+      origin, direction, maxDistance, hit, layerMask, hitTriggers, ignore);
+}
+
+void Physics::SyncTransforms(Scene& scene) {
+  physics::BulletWorld& w = scene.Extension<PhysicsWorld>().Internals();
+  w.Sync(w.Rt().time.fixedDeltaTime, false);
+}
+
+void Physics::SetGravity(Vec3 g) {
+  if (g.IsFinite()) gravity_ = g;
+}
+
+}  // namespace bt

@@ -1,0 +1,49 @@
+#pragma once
+
+// Private to engine/physics: ray casts, for game code and for the wheels.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Records.h"
+
+namespace bt {
+
+struct RaycastHit;
+class RigidBody;
+
+namespace physics {
+
+class BulletWorld;
+
+// What a ray cast may hit: whole collision objects first (by their broadphase
+// group), then single colliders.
+struct RayFilter {
+  virtual ~RayFilter() = default;
+  virtual bool Accepts(const btCollisionObject& object, int group) const = 0;
+  virtual bool Accepts(const ColliderRecord& collider) const = 0;
+};
+struct RayHit {
+  ColliderRecord* collider = nullptr;
+  const btCollisionObject* object = nullptr;
+  btScalar fraction = 0;
+  btVector3 normal{0, 1, 0};
+};
+
+class Queries {
+ public:
+  explicit Queries(BulletWorld& world) : world_(world) {}
+
+  // The nearest collider the filter accepts on the segment from→to.
+  bool CastRay(const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& hit);
+  // Physics::Raycast.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
+               bool hitTriggers, const RigidBody* ignore);
+
+ private:
+  BulletWorld& world_;
+  std::vector<btBroadphaseProxy*> candidates_;
+};
+
+}  // namespace physics
+}  // namespace bt

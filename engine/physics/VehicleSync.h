@@ -1,0 +1,106 @@
+#pragma once
+
+// Private to engine/physics: wheel colliders and the Bullet raycast vehicle
+// their body becomes.
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Records.h"
+
+namespace bt {
+
+class WheelCollider;
+
+namespace physics {
+
+class BulletWorld;
+
+// Bullet's own vehicle raycaster stops at the first thing the ray meets: the
+// car's own body, or a trigger volume over the road, and then the wheel hangs in
+// the air. This one looks only at solid geometry of other bodies, and notes which
+// collider each wheel stands on.
+class VehicleRaycaster : public btVehicleRaycaster {
+ public:
+  VehicleRaycaster(BulletWorld& world, BodyRecord& body) : world_(world), body_(body) {}
+  void Begin(size_t wheels);
+  ColliderRecord* HitOf(size_t wheel) const;
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override;
+
+ private:
+  BulletWorld& world_;
+  BodyRecord& body_;
+  std::vector<ColliderRecord*> hits_;
+  size_t next_ = 0;
+};
+
+// The wheels below one body and the raycast vehicle built from the live ones.
+struct VehicleRecord {
+  BodyRecord* body = nullptr;
+  std::vector<WheelRecord*> wheels;
+  std::unique_ptr<VehicleRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  bool dirty = false;  // queued for rebuild
+  size_t index = 0;    // in VehicleSync's list of vehicles
+};
+
+class VehicleSync {
+ public:
+  explicit VehicleSync(BulletWorld& world) : world_(world) {}
+  ~VehicleSync();
+  VehicleSync(const VehicleSync&) = delete;
+  VehicleSync& operator=(const VehicleSync&) = delete;
+
+  // --- Life of the components ---
+  void AddWheel(WheelCollider& w);
+  void WheelLiveChanged(WheelCollider& w);
+  void RemoveWheel(WheelCollider& w);
+  // The world is going: no wheel points here any more.
+  void Leave();
+
+  // --- Structure ---
+  bool HasDirtyWheels() const { return !dirtyWheels_.empty(); }
+  bool HasDirtyVehicles() const { return !dirtyVehicles_.empty(); }
+  void ResolveDirtyWheels();
+  void RebuildDirtyVehicles();
+  void MarkDirty(WheelCollider& w);
+  void MarkVehicleDirty(BodyRecord& b);
+  bool HasVehicle(const BodyRecord& b) const;
+  void DropVehicle(BodyRecord& b);
+  // The body is leaving: its wheels look for a new one at the next sync...
+  void DetachWheels(BodyRecord& b);
+  // ...and its vehicle goes.
+  void ForgetBody(BodyRecord& b);
+
+  // --- The step ---
+  // Wheels moved by game code relative to their body since the last step, of
+  // those whose objects moved.
+  void SyncPoses(std::vector<WheelRecord*>& moved);
+  // The wheels' settings and torques into the vehicles, before the step.
+  void DriveWheels(float dt);
+  void UpdateVehicles(float dt);
+  // Spin, suspension and ground contact back into the wheels, after it.
+  void ReadWheels(float dt);
+
+ private:
+  void MarkDirty(WheelRecord& w);
+  void ResolveWheel(WheelRecord& w);
+  void ReleaseWheel(WheelRecord& w);
+  VehicleRecord& RecordOf(BodyRecord& b);
+  void RebuildVehicle(BodyRecord& b);
+  void Drive(VehicleRecord& v, float dt);
+  void Read(VehicleRecord& v, float dt);
+  btVector3 WheelHardPoint(const BodyRecord& b, const WheelRecord& w) const;
+
+  BulletWorld& world_;
+  std::vector<std::unique_ptr<WheelRecord>> wheels_;
+  std::vector<std::unique_ptr<VehicleRecord>> vehicles_;
+  std::vector<WheelRecord*> dirtyWheels_;
+  std::vector<VehicleRecord*> dirtyVehicles_;
+  std::vector<WheelRecord*> resolving_;  // the dirty lists as taken, kept
+  std::vector<VehicleRecord*> rebuilding_;
+};
+
+}  // namespace physics
+}  // namespace bt
