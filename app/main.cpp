@@ -130,6 +130,7 @@ int Main(const std::vector<std::string>& args) {
   desktop.frames = o.frames;
   desktop.stats = o.stats;
   desktop.dataDir = o.dataDir;
+  desktop.adverts = !o.autoplay && o.record.empty();
 #endif
 
   Runtime rt;

@@ -311,6 +311,8 @@ void DesktopDevices::SetFocus(bool focused) {
   if (!focused && mouseDown_) PointerUp(kMouseTouch, {}, true);
   // A window away hears no controller: what they hold is let go.
   if (!focused && controls_) controls_->ReleasePads();
+  // A recorded run plays on: its script, played back, would not pause here.
+  if (options_.fixedStep) return;
   guard_.Set(rt_, PauseGuard::kFocusLost, !focused);
   if (sound_) sound_->SetMuted(!focused);
 }
@@ -672,7 +674,9 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
     }
   }
 
-  auto ads = std::make_unique<LocalAds>(rt.log, LocalAds::FromEnvironment());
+  LocalAds::Settings adSettings = LocalAds::FromEnvironment();
+  if (!options.adverts) adSettings.noFill = true;
+  auto ads = std::make_unique<LocalAds>(rt.log, adSettings);
   ads->SetScreenSize(d.Width(), d.Height());
   LocalAds& local = static_cast<LocalAds&>(InstallAds(rt, std::move(ads)));
   d.AttachAds(&local);
