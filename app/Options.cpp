@@ -59,7 +59,8 @@ std::string Usage() {
          "                        the window: an attract mode)\n"
          "  --missions N          with --autoplay: stop once mission N is completed\n"
          "  --verbose             with --autoplay: also say each step the bot takes\n"
-         "  --record FILE         write everything the player did as a scenario script\n"
+         "  --record FILE         write what the player (in the window) or the autoplay\n"
+         "                        did as a scenario script that plays the run again\n"
          "  --monkey SECONDS      play headless with random input for SECONDS of game\n"
          "                        time, checking poses, objects and memory (soak test)\n"
          "  --help                this text\n";
@@ -175,6 +176,10 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
         "\"screenshot FILE\" and run it with --window");
   if (o.autoplay && !o.script.empty())
     return fail("--autoplay plays the game itself and cannot be used with --script");
+  if (o.autoplay && !o.scene.empty())
+    return fail("--autoplay starts at the start screen and cannot be used with --scene");
+  if (!o.record.empty() && (!o.script.empty() || o.monkeySeconds > 0 || (o.headless && !o.autoplay)))
+    return fail("--record records the window's player or the autoplay, not a script or the demo");
   if (o.monkeySeconds > 0 && (!o.script.empty() || !o.screenshot.empty() || o.autoplay || o.window))
     return fail(
         "--monkey plays by itself, headless, and cannot be used with --script, --screenshot, "

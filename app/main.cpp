@@ -1,5 +1,7 @@
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,11 +10,13 @@
 #include "app/Options.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/monkey/Monkey.h"
+#include "app/scenario/InputRecorder.h"
 #include "app/scenario/Scenario.h"
 #include "content/registry/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/services/AppConfig.h"
+#include "engine/store/MemoryStore.h"
 
 #ifdef BT_HAS_DESKTOP
 #include "devices/desktop/Desktop.h"
@@ -126,11 +130,19 @@ int Main(const std::vector<std::string>& args) {
   desktop.frames = o.frames;
   desktop.stats = o.stats;
   desktop.dataDir = o.dataDir;
+  desktop.adverts = !o.autoplay && o.record.empty();
 #endif
 
   Runtime rt;
   std::string error;
-  if (!SetUpGame(rt, config, &error)) {
+  // The autoplay in the window plays from a fresh saved game of its own: the
+  // player's is neither read nor written.
+  bool ready =
+      o.autoplay
+          ? SetUpGame(rt, config,
+                      std::make_unique<MemoryStore>(std::make_shared<MemoryStore::State>()), &error)
+          : SetUpGame(rt, config, &error);
+  if (!ready) {
     std::fprintf(stderr, "blocktown: %s\n", error.c_str());
     return 2;
   }
@@ -191,6 +203,11 @@ int Main(const std::vector<std::string>& args) {
       std::fprintf(stderr, "blocktown: no window could be opened (%s)\n", error.c_str());
       return 1;
     }
+    if (o.autoplay) {
+      std::printf("No window could be opened (%s): running the autoplay headless instead.\n",
+                  error.c_str());
+      return autoplay::RunAutoplay(autoplay, o.record, std::cout);
+    }
     std::printf("No window could be opened (%s): running the headless demo instead.\n",
                 error.c_str());
     windowed = false;
@@ -213,10 +230,56 @@ int Main(const std::vector<std::string>& args) {
   if (windowed) rt.Service<AppConfig>().testKeys = o.testKeys;
 
   std::string start = o.scene.empty() ? SceneNames(nullptr)[0] : o.scene;
+#ifdef BT_HAS_DESKTOP
+  InputRecorder* recorder = nullptr;
+  if (windowed && !o.record.empty()) {
+    InputRecorder::Setup setup;
+    setup.startScene = start;
+    setup.seed = o.seed;
+    setup.screenWidth = config.screenWidth;
+    setup.screenHeight = config.screenHeight;
+    setup.who = o.autoplay ? "the autoplay in the window" : "a player in the window";
+    recorder = InputRecorder::Start(rt, o.record, setup, &error);
+    if (!recorder) {
+      std::fprintf(stderr, "blocktown: %s\n", error.c_str());
+      return 2;
+    }
+    // Fixed frames, so the script plays back what the window showed.
+    desktop.fixedStep = true;
+  }
+#endif
   // The loader has said what is wrong with the scene (file, line, object, field).
   if (!rt.LoadSceneNow(start)) return 2;
 #ifdef BT_HAS_DESKTOP
-  if (windowed) return RunDesktopLoop(rt, desktop);
+  if (windowed) {
+    // The attract mode: the bot plays in the window until it is done, or until
+    // someone touches, clicks or presses a key.
+    std::unique_ptr<autoplay::Autoplay> bot;
+    auto begun = std::chrono::steady_clock::now();
+    if (o.autoplay) {
+      bot = std::make_unique<autoplay::Autoplay>(rt, std::cout, autoplay);
+      desktop.beforeFrame = [&] {
+        // Not before the first frame: a script's `load` runs that one by itself.
+        if (!bot || rt.time.frameCount == 0) return;
+        if (bot->PlayerTookOver()) {
+          bot->Stop();
+          std::printf("autoplay: a player took over\n");
+          bot.reset();
+          return;
+        }
+        autoplay::Autoplay::Status status = bot->BeforeFrame();
+        if (status == autoplay::Autoplay::Status::Playing) return;
+        bot->Report(
+            status,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+        bot->Stop();
+        bot.reset();
+      };
+    }
+    int code = RunDesktopLoop(rt, desktop);
+    if (recorder) recorder->Finish();
+    return code;
+  }
 #endif
   return RunHeadlessDemo(rt, o);
 }

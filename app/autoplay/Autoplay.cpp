@@ -7,6 +7,7 @@
 #include "app/autoplay/Bot.h"
 #include "app/scenario/InputRecorder.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"
 
 namespace bt::autoplay {
@@ -31,6 +32,22 @@ Autoplay::Status Autoplay::BeforeFrame() {
       return Status::Stuck;
   }
   return Status::Stuck;
+}
+
+bool Autoplay::PlayerTookOver() const {
+  const Input* in = rt_.FindService<Input>();
+  if (!in) return false;
+  for (const Touch& t : in->Touches()) {
+    if (!Hands::Ours(t.id)) return true;
+  }
+  for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+    if (in->GetKeyDown(static_cast<Key>(k))) return true;
+  }
+  return in->MouseWentDown();
+}
+
+void Autoplay::Stop() {
+  bot_->Fingers().LiftAll();
 }
 
 void Autoplay::Report(Status status, double wallSeconds) {

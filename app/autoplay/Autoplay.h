@@ -37,6 +37,12 @@ class Autoplay {
   // The closing line: what was completed, game and wall time, the money.
   void Report(Status status, double wallSeconds);
 
+  // In the window: someone touched the screen, clicked or pressed a key (not
+  // the bot's fingers), so the attract mode hands the game over.
+  bool PlayerTookOver() const;
+  // Lifts every finger; the bot plays no more.
+  void Stop();
+
  private:
   Runtime& rt_;
   std::ostream& out_;

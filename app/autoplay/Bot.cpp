@@ -39,7 +39,8 @@ int Bot::MissionNumber() const {
 void Bot::Say(const std::string& text) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%8.2f s] ", Now());
-  out_ << stamp << text << "\n";
+  // Said at once: in the window the run goes on while someone watches.
+  out_ << stamp << text << std::endl;
 }
 
 void Bot::Observe() {

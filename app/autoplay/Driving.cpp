@@ -14,17 +14,6 @@ namespace {
 constexpr const char* kSteeringPad = "SteeringPad";
 constexpr const char* kPedalPad = "PedalPad";
 
-Vec3 Flat(Vec3 v) {
-  return {v.x, 0, v.z};
-}
-
-std::string Where(Vec3 p) {
-  CityPoint c = City(p);
-  char text[64];
-  std::snprintf(text, sizeof text, "(u %.1f, v %.1f)", c.u, c.v);
-  return text;
-}
-
 // A route as a polyline on the ground, measured along its length.
 class Route {
  public:

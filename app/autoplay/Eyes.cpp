@@ -1,6 +1,7 @@
 #include "app/autoplay/Eyes.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/scenario/GameBridge.h"
 #include "app/scenario/ScreenText.h"
@@ -25,6 +26,13 @@ Vec3 World(CityPoint p, float y) {
 
 CityPoint City(Vec3 world) {
   return {world.x - kCityX, world.z - kCityZ};
+}
+
+std::string Where(Vec3 world) {
+  CityPoint c = City(world);
+  char text[64];
+  std::snprintf(text, sizeof text, "(u %.1f, v %.1f)", c.u, c.v);
+  return text;
 }
 
 float HeadingOf(Vec3 direction) {

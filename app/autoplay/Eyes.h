@@ -22,6 +22,14 @@ struct CityPoint {
 Vec3 World(CityPoint p, float y = 0);
 CityPoint City(Vec3 world);
 
+// "(u 12.5, v -3.0)": a place as the map names it, in messages.
+std::string Where(Vec3 world);
+
+// The part of a vector along the ground (y dropped).
+inline Vec3 Flat(Vec3 v) {
+  return {v.x, 0, v.z};
+}
+
 // A heading in degrees: 0 north (+z), 90 east (+x), as the game counts them.
 float HeadingOf(Vec3 direction);
 Vec3 DirectionOf(float heading);

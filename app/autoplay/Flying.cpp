@@ -18,11 +18,7 @@ constexpr const char* kTurnRight = "HelicopterControls/Helicopter4";
 constexpr const char* kNoseDown = "HelicopterControls/Helicopter5";
 constexpr const char* kNoseUp = "HelicopterControls/Helicopter6";
 
-Vec3 Flat(Vec3 v) {
-  return {v.x, 0, v.z};
-}
-
-std::string Where(Vec3 p) {
+std::string WhereAloft(Vec3 p) {
   CityPoint c = City(p);
   char text[80];
   std::snprintf(text, sizeof text, "(u %.1f, v %.1f, height %.1f)", c.u, c.v, p.y);
@@ -161,10 +157,11 @@ class FlyStep : public Step {
     if (over && until_ && std::fabs(f.at.y - height_) < 1.0f) {
       if (arrived_ < 0) arrived_ = now;
       if (now - arrived_ > 5)
-        return Progress::Failed("over " + target_.what + " " + Where(f.at) +
+        return Progress::Failed("over " + target_.what + " " + WhereAloft(f.at) +
                                 ", but not: " + until_.what);
     }
-    if (now - start_ > 150) return Progress::Failed("not there after 150 s, at " + Where(f.at));
+    if (now - start_ > 150)
+      return Progress::Failed("not there after 150 s, at " + WhereAloft(f.at));
 
     // High enough to clear the roofs first; down once over the target.
     float height = distance > radius_ + 4 ? cruise_ : height_;
@@ -185,7 +182,7 @@ class FlyStep : public Step {
       char line[200];
       std::snprintf(line, sizeof line,
                     "    at %s, %.0f m to go, %.1f m/s, climbing %.1f, nose %.0f dips %.0f",
-                    Where(f.at).c_str(), distance, speed, f.velocity.y, f.nose, f.dip);
+                    WhereAloft(f.at).c_str(), distance, speed, f.velocity.y, f.nose, f.dip);
       bot.Say(line);
     }
     return Progress::Running();
@@ -234,7 +231,7 @@ class LandStep : public Step {
         return Progress::Done();
       }
     }
-    if (now - start_ > 90) return Progress::Failed("still in the air at " + Where(f.at));
+    if (now - start_ > 90) return Progress::Failed("still in the air at " + WhereAloft(f.at));
     return Progress::Running();
   }
 

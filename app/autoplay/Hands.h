@@ -23,6 +23,9 @@ class Hands {
 
   Hands(Runtime& rt, const Eyes& eyes) : rt_(rt), eyes_(eyes) {}
 
+  // A touch id is one of the bot's fingers.
+  static bool Ours(int id) { return id >= kStick && id <= kFire; }
+
   bool Down(Finger finger) const { return fingers_.count(finger) != 0; }
   // A finger down on the centre of a widget; false when it is not on screen.
   bool Press(Finger finger, const std::string& widget);

@@ -14,18 +14,8 @@ namespace {
 constexpr const char* kMoveStick = "MoveStick";
 constexpr const char* kJump = "PlayerControls/JumpButton";
 
-Vec3 Flat(Vec3 v) {
-  return {v.x, 0, v.z};
-}
 float FlatDistance(Vec3 a, Vec3 b) {
   return Flat(a - b).Length();
-}
-
-std::string Where(Vec3 p) {
-  CityPoint c = City(p);
-  char text[64];
-  std::snprintf(text, sizeof text, "(u %.1f, v %.1f)", c.u, c.v);
-  return text;
 }
 
 // On foot: the move stick pushed the way to go, seen from the camera (the
@@ -78,7 +68,7 @@ class WalkStep : public Step {
       bool rebuild = floorChanged || way_.empty() || !map_.Contains(at) || !map_.Contains(*goal);
       if (!Replan(bot, *player, at, *goal, rebuild))
         return Progress::Failed("no way from " + Where(at) + " to " + target_.what + " " +
-                                Where(*goal) + " y " + std::to_string(at.y));
+                                Where(*goal));
     }
 
     // Progress is the way still to go; a walker that makes none is blocked

@@ -311,6 +311,8 @@ void DesktopDevices::SetFocus(bool focused) {
   if (!focused && mouseDown_) PointerUp(kMouseTouch, {}, true);
   // A window away hears no controller: what they hold is let go.
   if (!focused && controls_) controls_->ReleasePads();
+  // A recorded run plays on: its script, played back, would not pause here.
+  if (options_.fixedStep) return;
   guard_.Set(rt_, PauseGuard::kFocusLost, !focused);
   if (sound_) sound_->SetMuted(!focused);
 }
@@ -672,7 +674,9 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
     }
   }
 
-  auto ads = std::make_unique<LocalAds>(rt.log, LocalAds::FromEnvironment());
+  LocalAds::Settings adSettings = LocalAds::FromEnvironment();
+  if (!options.adverts) adSettings.noFill = true;
+  auto ads = std::make_unique<LocalAds>(rt.log, adSettings);
   ads->SetScreenSize(d.Width(), d.Height());
   LocalAds& local = static_cast<LocalAds&>(InstallAds(rt, std::move(ads)));
   d.AttachAds(&local);
@@ -693,8 +697,9 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
     Clock::time_point start = Clock::now();
     float seconds = std::chrono::duration<float>(start - last).count();
     last = start;
-    if (options.frames > 0) seconds = Runtime::kHeadlessFrame;
+    if (options.frames > 0 || options.fixedStep) seconds = Runtime::kHeadlessFrame;
     if (!d->PumpEvents(seconds)) break;
+    if (options.beforeFrame) options.beforeFrame();
     rt.Frame(seconds);
 
     bool finalFrame = options.frames > 0 && frame >= options.frames;

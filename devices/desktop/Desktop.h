@@ -19,6 +19,15 @@ struct DesktopOptions {
   bool scripted = false;
   // Runs one developer-console line and returns what it printed; none: no console.
   std::function<std::string(const std::string&)> console;
+  // Every frame 1/60 s of game time, as headless, and no pause when the window
+  // loses the focus: a recorded run plays back the same.
+  bool fixedStep = false;
+  // Runs before each frame, after the window's events (the autoplay's fingers).
+  std::function<void()> beforeFrame;
+  // The local test adverts have fill; off, none is ever ready (the attract mode,
+  // where nobody is there to close one; a recorded run, which a shown advert
+  // would hold in the window and not in its playback).
+  bool adverts = true;
 };
 
 // Opens the window (title "Blocktown", resizable, F11 toggles full screen) with an

@@ -28,6 +28,15 @@ TEST(Options, ParsesTheDocumentedOptions) {
   EXPECT_FALSE(ParseOptions({}).options.testKeys);
   EXPECT_TRUE(ParseOptions({"--test-keys"}).options.testKeys);
   // The monkey plays headless, with the test keys off unless asked for.
+  OptionsResult autoplay = ParseOptions(
+      {"--headless", "--autoplay", "--missions", "3", "--record", "r.scn", "--verbose"});
+  ASSERT_TRUE(autoplay.ok) << autoplay.error;
+  EXPECT_TRUE(autoplay.options.autoplay);
+  EXPECT_EQ(autoplay.options.missions, 3);
+  EXPECT_EQ(autoplay.options.record, "r.scn");
+  EXPECT_TRUE(autoplay.options.verbose);
+  EXPECT_EQ(ParseOptions({"--autoplay"}).options.missions, 10) << "the whole game";
+  EXPECT_TRUE(ParseOptions({"--record", "r.scn"}).ok) << "a player's run in the window";
   OptionsResult monkey = ParseOptions({"--monkey", "7200", "--seed", "3"});
   ASSERT_TRUE(monkey.ok) << monkey.error;
   EXPECT_EQ(monkey.options.monkeySeconds, 7200);
@@ -77,6 +86,15 @@ TEST(Options, RefusesBadOptionsWithAMessage) {
       {{"--monkey", "60", "--script", "a.scn"}, "--monkey plays by itself"},
       {{"--monkey", "60", "--autoplay"}, "--monkey plays by itself"},
       {{"--window", "--monkey", "60"}, "--monkey plays by itself, headless"},
+      {{"--autoplay", "--script", "a.scn"}, "--autoplay plays the game itself"},
+      {{"--autoplay", "--scene", "FreeRoam"}, "--autoplay starts at the start screen"},
+      {{"--autoplay", "--missions", "0"}, "--missions needs a mission number from 1 to 10, not 0"},
+      {{"--autoplay", "--missions", "11"}, "not 11"},
+      {{"--autoplay", "--missions"}, "--missions needs a mission number from 1 to 10"},
+      {{"--record"}, "--record needs a file"},
+      {{"--record", "r.scn", "--script", "a.scn"}, "--record records the window's player or"},
+      {{"--headless", "--record", "r.scn"}, "--record records the window's player or"},
+      {{"--monkey", "60", "--record", "r.scn"}, "--record records the window's player or"},
   };
   for (const Case& c : cases) {
     OptionsResult r = ParseOptions(c.args);
