@@ -168,7 +168,7 @@ class TestGame {
   void AdsNext(AdResult result) { Ads().QueueNext(result); }
   const std::vector<std::string>& AdsShown() { return Ads().Shows(); }
   HeadlessBrowser& Browser();
-  // "" while the browser was never asked.
+  // The last address the browser opened; "" while it opened none.
   std::string LastAddress();
 
   // --- Sound ---
