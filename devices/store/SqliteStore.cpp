@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -79,6 +82,12 @@ int ClampToInt(sqlite3_int64 v) {
   return static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
 }
 
+// A double beyond a float's range has no float (the conversion is undefined).
+float ClampToFloat(double v) {
+  if (std::isnan(v)) return 0.0f;
+  return static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX));
+}
+
 Db OpenDb(const std::string& path, int flags, int& rc) {
   sqlite3* raw = nullptr;
   rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -125,6 +134,51 @@ int Query(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>& r
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// An SQLite URI that opens the file at `path` as it stands: no locks, no -wal or -shm
+// read or made (a read-only folder or a full disk has no room for them).
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// Every value of the prefs table, read by `select` (key, kind, int_value, float_value).
+// Values outside what this game stores are brought within it: an int beyond 32 bits
+// stops at the limit, a real beyond a float's range at the largest float (NaN, which
+// SQLite stores as NULL, reads 0), and a kind the game does not know is left out.
+int ReadRows(sqlite3_stmt* select, StoreValues& out) {
+  out.clear();
+  int rc;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(select, 0);
+    if (!key) continue;
+    StoreValue value;
+    const int kind = sqlite3_column_int(select, 1);
+    if (kind == kKindInt) {
+      value.kind = StoreKind::Int;
+      value.intValue = ClampToInt(sqlite3_column_int64(select, 2));
+    } else if (kind == kKindFloat) {
+      value.kind = StoreKind::Float;
+      value.floatValue = ClampToFloat(sqlite3_column_double(select, 3));
+    } else {
+      continue;  // a kind this game does not know: leave it to whoever wrote it
+    }
+    out[reinterpret_cast<const char*>(key)] = value;
+  }
+  sqlite3_reset(select);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 bool StepDone(sqlite3_stmt* stmt) {
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
@@ -144,7 +198,10 @@ class SqliteStore final : public StoreBackend {
  private:
   bool Open();
   // Looks at an existing file without changing it: is it a store of ours (or empty)?
-  Check Validate(std::string& whyNotOurs);
+  // `asItStands` reads the file alone, ignoring (and never making) SQLite's side files;
+  // `keep`, when given, receives the read-only handle of a store that checked out.
+  Check Validate(std::string& whyNotOurs, bool asItStands = false, Db* keep = nullptr);
+  bool ReadWithoutWriting(StoreValues& out);
   bool OpenForUse();
   bool MoveAside(const std::string& why);
   void MatchSideFilePermissions();
@@ -164,7 +221,13 @@ class SqliteStore final : public StoreBackend {
 
 bool SqliteStore::Fail(const std::string& what, sqlite3* db) {
   error_ = what + " " + path_;
-  if (db) error_ += std::string(": ") + sqlite3_errmsg(db);
+  if (db) {
+    error_ += std::string(": ") + sqlite3_errmsg(db);
+    // SQLite says "disk I/O error" for a full disk too; the system's word tells which.
+    if (const int err = sqlite3_system_errno(db); err != 0) {
+      error_ += std::string(" (") + std::strerror(err) + ")";
+    }
+  }
   return false;
 }
 
@@ -175,7 +238,7 @@ void SqliteStore::Close() {
   db_.reset();
 }
 
-Check SqliteStore::Validate(std::string& whyNotOurs) {
+Check SqliteStore::Validate(std::string& whyNotOurs, bool asItStands, Db* keep) {
   std::error_code ec;
   // A link that leads nowhere is not moved aside: the progress may be where it points
   // (on a disk not there now). SQLite makes the store there once the link's folder
@@ -213,14 +276,15 @@ Check SqliteStore::Validate(std::string& whyNotOurs) {
 
   // Read-only, so that a file moved aside keeps its bytes as they were.
   int rc;
-  Db db = OpenDb(path_, SQLITE_OPEN_READONLY, rc);
+  Db db = asItStands ? OpenDb(ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, rc)
+                     : OpenDb(path_, SQLITE_OPEN_READONLY, rc);
   if (rc != SQLITE_OK) {
     Fail("cannot open", db.get());
     return Check::Failed;
   }
   auto failed = [&](int code) {
     if (!IsDamage(code)) {
-      Fail("cannot read", db.get());
+      Fail("cannot open", db.get());
       return Check::Failed;
     }
     whyNotOurs = sqlite3_errstr(code);
@@ -241,7 +305,10 @@ Check SqliteStore::Validate(std::string& whyNotOurs) {
   }
   std::vector<std::pair<std::string, std::string>> columns;
   for (const auto& row : rows) columns.emplace_back(row.at(0), row.at(1));
-  if (columns == kColumns) return Check::Ok;
+  if (columns == kColumns) {
+    if (keep) *keep = std::move(db);
+    return Check::Ok;
+  }
   if (!columns.empty()) {
     whyNotOurs = "its prefs table has other columns";
     return Check::NotOurs;
@@ -338,45 +405,61 @@ bool SqliteStore::Open() {
   }
   std::string why;
   const Check check = Validate(why);
-  if (check == Check::Failed) return false;
-  if (check == Check::NotOurs && !MoveAside(why)) return false;
-  MatchSideFilePermissions();
-  if (!OpenForUse()) {
-    Close();
-    if (std::string dangling = DanglingLinkProblem(); !dangling.empty()) error_ = dangling;
-    return false;
+  bool ok = check != Check::Failed && (check != Check::NotOurs || MoveAside(why));
+  if (ok) {
+    MatchSideFilePermissions();
+    ok = OpenForUse();
+    if (!ok) {
+      Close();
+      if (std::string dangling = DanglingLinkProblem(); !dangling.empty()) error_ = dangling;
+    }
   }
-  return true;
+  // SQLite's words for a folder it cannot write in ("attempt to write a readonly
+  // database", even to read) do not say where the trouble is.
+  if (!ok && check != Check::NotOurs && fs::is_directory(dataDir_, ec) && !Writable(dataDir_)) {
+    error_ = "the folder " + dataDir_ + " is read-only";
+  }
+  return ok;
 }
 
 bool SqliteStore::Load(StoreValues& out) {
-  if (!db_ && !Open()) return false;
-  out.clear();
-  sqlite3_stmt* stmt = select_.get();
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const unsigned char* key = sqlite3_column_text(stmt, 0);
-    if (!key) continue;
-    StoreValue value;
-    const int kind = sqlite3_column_int(stmt, 1);
-    if (kind == kKindInt) {
-      value.kind = StoreKind::Int;
-      value.intValue = ClampToInt(sqlite3_column_int64(stmt, 2));
-    } else if (kind == kKindFloat) {
-      value.kind = StoreKind::Float;
-      value.floatValue = static_cast<float>(sqlite3_column_double(stmt, 3));
-    } else {
-      continue;  // a kind this game does not know: leave it to whoever wrote it
-    }
-    out[reinterpret_cast<const char*>(key)] = value;
-  }
-  sqlite3_reset(stmt);
-  if (rc != SQLITE_DONE) {
+  if (!db_ && !Open()) return ReadWithoutWriting(out);
+  if (ReadRows(select_.get(), out) != SQLITE_OK) {
     Fail("cannot read", db_.get());
     Close();
     return false;
   }
   return true;
+}
+
+// The store cannot be opened for writing (a read-only folder, a full disk: SQLite needs
+// room for a -shm file beside the store even to read it), yet the progress in it is
+// still played, and kept until a save can be written. SQLite reads the store with the
+// side files that are there; failing that, the file alone, but only when no -wal holds
+// frames: those may be the last saves, which a later save would then overwrite.
+bool SqliteStore::ReadWithoutWriting(StoreValues& out) {
+  const std::string whyNotWritable = error_;
+  std::error_code ec;
+  out.clear();
+  if (fs::status(path_, ec).type() != fs::file_type::regular) return false;
+  for (bool asItStands : {false, true}) {
+    if (asItStands && FileSize(path_ + "-wal") > 0) break;
+    std::string why;
+    Db db;
+    if (Validate(why, asItStands, &db) != Check::Ok) continue;
+    if (!db) {  // an empty file or database: nothing saved yet
+      error_ = whyNotWritable;
+      return true;
+    }
+    Stmt select = Prepare(db.get(), "SELECT key, kind, int_value, float_value FROM prefs");
+    if (select && ReadRows(select.get(), out) == SQLITE_OK) {
+      error_ = whyNotWritable;
+      return true;
+    }
+  }
+  out.clear();
+  error_ = whyNotWritable;
+  return false;
 }
 
 // A failed write closes the store, so the next attempt opens it afresh: what was wrong

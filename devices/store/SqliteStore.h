@@ -19,8 +19,11 @@ inline constexpr char kStoreFileName[] = "blocktown.db";
 // place. A folder, a pipe or a device in the store's place is moved aside the same way
 // (never opened); a link to nothing is left alone, since the progress may be where it
 // points, and saving fails, saying so, until the store can be made there. A store that
-// cannot be written (read-only, or a folder that cannot be moved aside) is opened afresh
-// at every later attempt, so putting it right is enough for the game to save again.
+// cannot be written (read-only, in a read-only folder, on a full disk, or a folder that
+// cannot be moved aside) is still read where it can be, so the saved progress is
+// played, and it is opened afresh at every later attempt, so putting it right is
+// enough for the game to save again. Values beyond what the game stores (an int beyond
+// 32 bits, a real beyond a float) read as the nearest value the game can hold.
 // A crash of the game loses at most
 // the frame in flight; a power cut may also lose the last frames, never half a save.
 std::unique_ptr<StoreBackend> MakeSqliteStore(const std::string& dataDir, Log& log);

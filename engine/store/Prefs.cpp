@@ -96,12 +96,26 @@ void Prefs::CommitFrame() {
 }
 
 void Prefs::Sync() {
+  if (keepSaved_) {
+    // Only erasing everything makes this run's values the ones to keep.
+    if (!eraseAllPending_) return SyncFailed();
+    keepSaved_ = false;
+  }
   if (!loaded_) {
     StoreValues saved;
     if (!backend_->Load(saved)) return SyncFailed();
     loaded_ = true;
-    // Values written during the outage win; an erase-all made meanwhile also wipes
-    // what the store held, so then nothing of it comes back.
+    // What this run wrote while it could not read the store was written by a game that
+    // began without the saved progress (a fresh start's zeros for the buildings, the
+    // first mission): put into the store, it would take that progress away. So the
+    // store keeps it and this run saves nothing; the next start plays it. Otherwise
+    // the store's values come in; an erase-all made meanwhile also wipes what the
+    // store held, so then nothing of it comes back and the run saves as usual.
+    if (!eraseAllPending_ && !changed_.empty() && !saved.empty()) {
+      keepSaved_ = true;
+      unreported_ = true;
+      return SyncFailed();
+    }
     if (!eraseAllPending_) {
       for (auto& [key, value] : saved) values_.try_emplace(key, value);
     }
@@ -130,6 +144,12 @@ void Prefs::SyncFailed() {
   failing_ = true;
   if (!unreported_) return;
   unreported_ = false;
+  if (keepSaved_) {
+    log_.Warning(
+        "Progress is not being saved: the saved progress could be read only after this "
+        "game had begun without it, and is kept as it is for the next start.");
+    return;
+  }
   log_.Warning("Progress is not being saved (" + backend_->LastError() +
                "). The game goes on and tries again every few seconds.");
 }

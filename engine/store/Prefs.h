@@ -27,7 +27,10 @@ inline constexpr int kPrefsRetryFrames = 180;
 // progress is not being saved at the first failure, and again at the first failure of
 // each later save (changes made since the last such message), never at every retry.
 // The first write that works again carries every value, so a store that was replaced
-// meanwhile (moved aside, made anew) holds all of the progress.
+// meanwhile (moved aside, made anew) holds all of the progress. A store that could not
+// be read when the run began, and that turns out to hold saved progress once it can be,
+// is never written by that run (unless everything is erased): the run's values were
+// made without that progress and would take it away.
 class Prefs {
  public:
   // A null backend keeps everything in memory only.
@@ -60,6 +63,9 @@ class Prefs {
   bool eraseAllPending_ = false;
   bool loaded_ = false;
   bool failing_ = false;
+  // The store was read only after this run had written without it: it is left as it
+  // is (see Sync).
+  bool keepSaved_ = false;
   // Changes (or the start) that no failure message has covered yet.
   bool unreported_ = true;
   int retryIn_ = 0;

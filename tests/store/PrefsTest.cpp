@@ -163,26 +163,82 @@ TEST_F(PrefsTest, FirstWriteAfterAnOutageCarriesEveryValue) {
   EXPECT_EQ(state->saved.at("CameraSlider").floatValue, 0.3f);
 }
 
-TEST_F(PrefsTest, UnreadableStoreAtStartMergesItsValuesOnceReadable) {
+// A run that could not read the store when it began played a fresh start, and wrote
+// its zeros for the buildings and the start point. Once the store can be read: if it
+// holds saved progress, that progress stays as it is (this run saves nothing, and says
+// so at each save); if it is empty, the run's values go in.
+TEST_F(PrefsTest, StoreReadOnlyAfterTheRunWroteWithoutItKeepsItsProgress) {
+  struct Case {
+    const char* what;
+    bool storeHoldsProgress;
+  } const cases[] = {{"saved progress", true}, {"an empty store", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state = std::make_shared<MemoryStore::State>();
+    Log caseLog;
+    caseLog.SetQuiet(true);
+    if (c.storeHoldsProgress) {
+      state->saved["OwnHouse3"] = {StoreKind::Int, 1, 0.0f};
+      state->saved["StartInHouse3"] = {StoreKind::Int, 1, 0.0f};
+      state->saved["TotalCoins"] = {StoreKind::Int, 40000, 0.0f};
+    }
+    state->failLoad = true;
+    auto prefs = std::make_unique<Prefs>(caseLog, std::make_unique<MemoryStore>(state));
+    EXPECT_EQ(caseLog.Count("Progress is not being saved"), 1);
+    EXPECT_EQ(prefs->GetInt("OwnHouse3"), 0);
+
+    // The fresh start, then a save, both while the store cannot be read.
+    prefs->SetInt("OwnHouse3", 0);
+    prefs->SetInt("StartInHouse3", 0);
+    Commit(*prefs, 3 * kPrefsRetryFrames);
+    prefs->SetInt("TotalCoins", 10000);
+    prefs->SetInt("StartInHouse1", 1);
+    Commit(*prefs, kPrefsRetryFrames);
+    EXPECT_EQ(state->writeCalls, 0);
+    EXPECT_EQ(caseLog.Count("Progress is not being saved"), 3);
+
+    state->failLoad = false;
+    Commit(*prefs, 3 * kPrefsRetryFrames);
+    if (c.storeHoldsProgress) {
+      EXPECT_EQ(state->writeCalls, 0);
+      EXPECT_EQ(state->saved.size(), 3u);
+      EXPECT_EQ(state->saved.at("OwnHouse3").intValue, 1);
+      EXPECT_EQ(state->saved.at("TotalCoins").intValue, 40000);
+      EXPECT_EQ(caseLog.Count("kept as it is for the next start"), 1);
+      EXPECT_EQ(caseLog.Count("Saving works again"), 0);
+      // The run goes on with its own values; its next save says it is not saved.
+      EXPECT_EQ(prefs->GetInt("TotalCoins"), 10000);
+      prefs->SetInt("TotalCoins", 12000);
+      Commit(*prefs, 3 * kPrefsRetryFrames);
+      EXPECT_EQ(caseLog.Count("kept as it is for the next start"), 2);
+      EXPECT_EQ(state->writeCalls, 0);
+    } else {
+      EXPECT_EQ(state->saved.at("TotalCoins").intValue, 10000);
+      EXPECT_EQ(state->saved.at("StartInHouse1").intValue, 1);
+      EXPECT_EQ(caseLog.Count("Saving works again"), 1);
+    }
+    EXPECT_EQ(caseLog.Lines().size(), c.storeHoldsProgress ? 5u : 4u);
+  }
+}
+
+// Erasing everything makes the run's values the ones to keep, also over a store that
+// was kept because the run began without it.
+TEST_F(PrefsTest, EraseAllAfterAKeptStoreSavesAgain) {
   state->saved["OwnCar2"] = {StoreKind::Int, 1, 0.0f};
-  state->saved["TotalCoins"] = {StoreKind::Int, 40000, 0.0f};
   state->failLoad = true;
   auto prefs = Open();
-  EXPECT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(prefs->GetInt("OwnCar2"), 0);
-
-  // The save made meanwhile fails at its first attempt and says so, once.
-  prefs->SetInt("TotalCoins", 10000);
-  Commit(*prefs, 3 * kPrefsRetryFrames);
-  EXPECT_EQ(state->writeCalls, 0);
-  EXPECT_EQ(log.Lines().size(), 2u);
-
+  prefs->SetInt("CurrentMissionInt", 1);
+  Commit(*prefs, kPrefsRetryFrames);
   state->failLoad = false;
   Commit(*prefs, kPrefsRetryFrames);
-  // What was written during the outage wins; the rest comes back from the store.
-  EXPECT_EQ(prefs->GetInt("OwnCar2"), 1);
-  EXPECT_EQ(prefs->GetInt("TotalCoins"), 10000);
-  EXPECT_EQ(state->saved.at("TotalCoins").intValue, 10000);
+  ASSERT_EQ(state->writeCalls, 0);
+  prefs->DeleteAll();
+  prefs->SetFloat("CameraSlider", 0.3f);
+  Commit(*prefs, kPrefsRetryFrames);
+  ASSERT_EQ(state->writes.size(), 1u);
+  EXPECT_TRUE(state->writes[0].eraseAll);
+  EXPECT_EQ(state->saved.size(), 1u);
+  EXPECT_EQ(state->saved.at("CameraSlider").floatValue, 0.3f);
   EXPECT_EQ(log.Count("Saving works again"), 1);
 }
 

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cfloat>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -222,6 +224,32 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     EXPECT_EQ(ReadIntFromFile("TotalCoins"), 10000);
     EXPECT_EQ(fresh.Lines().size(), 1u);
   }
+}
+
+// Rows another program could have left, beyond what the game stores: each reads as the
+// nearest value the game can hold, and a kind the game does not know is left out.
+TEST_F(SqliteStoreTest, ValuesBeyondWhatTheGameStoresReadAsTheNearestItCanHold) {
+  fs::create_directories(dataDir);
+  Open()->SetInt("Made", 1);
+  RawSql(
+      "INSERT INTO prefs VALUES ('BigInt', 0, 99999999999, NULL);"
+      "INSERT INTO prefs VALUES ('SmallInt', 0, -99999999999, NULL);"
+      "INSERT INTO prefs VALUES ('BigReal', 1, NULL, 1e300);"
+      "INSERT INTO prefs VALUES ('SmallReal', 1, NULL, -1e300);"
+      "INSERT INTO prefs VALUES ('NoReal', 1, NULL, NULL);"
+      "INSERT INTO prefs VALUES ('TextInt', 0, 'seven', NULL);"
+      "INSERT INTO prefs VALUES ('OtherKind', 5, 3, 3.0);");
+  auto prefs = Open();
+  EXPECT_EQ(prefs->GetInt("BigInt"), INT_MAX);
+  EXPECT_EQ(prefs->GetInt("SmallInt"), INT_MIN);
+  EXPECT_EQ(prefs->GetFloat("BigReal"), FLT_MAX);
+  EXPECT_EQ(prefs->GetFloat("SmallReal"), -FLT_MAX);
+  EXPECT_EQ(prefs->GetInt("BigReal"), INT_MAX);
+  EXPECT_TRUE(prefs->HasKey("NoReal"));
+  EXPECT_EQ(prefs->GetFloat("NoReal"), 0.0f);
+  EXPECT_EQ(prefs->GetInt("TextInt"), 0);
+  EXPECT_FALSE(prefs->HasKey("OtherKind"));
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SqliteStoreTest, AnEmptyFileIsAnEmptyStoreUsedInPlace) {

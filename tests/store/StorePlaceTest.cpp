@@ -218,6 +218,101 @@ TEST_F(StorePlace, AReadOnlyStoreSavesOnceItIsWritableAgain) {
   EXPECT_EQ(problem, "");
 }
 
+// A read-only data folder: SQLite cannot make its -shm file beside the store, which it
+// needs even to read a store in WAL mode; the store is read all the same, so the saved
+// progress is played. Saves fail, each saying so once; once the folder is writable the
+// next attempt saves, with the progress that was read.
+TEST_F(StorePlace, AReadOnlyFolderIsStillReadAndSavesOnceWritable) {
+  const std::string dir = dataDir, path = file;
+  std::string problem = AsPlainUser(scratch.Path(), [dir, path] {
+    auto run = [&](Log& log) { return std::make_unique<Prefs>(log, MakeSqliteStore(dir, log)); };
+    Log log;
+    log.SetQuiet(true);
+    {
+      auto first = run(log);
+      first->SetInt("TotalCoins", 777);
+      first->SetInt("OwnHouse3", 1);
+    }
+    chmod(dir.c_str(), 0555);
+    auto prefs = run(log);
+    if (!log.Lines().empty()) return "said at start: " + log.Lines()[0];
+    if (prefs->GetInt("TotalCoins") != 777 || prefs->GetInt("OwnHouse3") != 1) {
+      return std::string("the saved progress was not read");
+    }
+    prefs->SetInt("TotalCoins", 999);
+    for (int i = 0; i < 3 * kPrefsRetryFrames; ++i) prefs->CommitFrame();
+    const std::string message = "Progress is not being saved (the folder " + dir + " is read-only)";
+    if (log.Count(message) != 1 || log.Lines().size() != 1) {
+      return "not said once: " + (log.Lines().empty() ? "" : log.Lines().back());
+    }
+    chmod(dir.c_str(), 0755);
+    for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();
+    if (log.Count("Saving works again") != 1) return std::string("the run did not save again");
+    prefs.reset();
+    Log other;
+    other.SetQuiet(true);
+    auto next = run(other);
+    if (next->GetInt("TotalCoins") != 999 || next->GetInt("OwnHouse3") != 1) {
+      return std::string("the save is not whole");
+    }
+    return std::string();
+  });
+  EXPECT_EQ(problem, "");
+}
+
+// A read-only folder whose store has its last save still in the -wal (the game was
+// killed) and no -shm: SQLite cannot read it, and the file alone would miss that save.
+// Play starts without it; once the folder is writable, the store turns out to hold
+// progress the run never saw, so the run's fresh-start values do not go over it.
+TEST_F(StorePlace, AStoreReadOnlyAfterTheRunWroteWithoutItKeepsItsProgress) {
+  const std::string dir = dataDir, path = file, crashed = scratch.File("crashed");
+  fs::create_directories(crashed);
+  std::string problem = AsPlainUser(scratch.Path(), [dir, path, crashed] {
+    auto run = [](const std::string& in, Log& log) {
+      return std::make_unique<Prefs>(log, MakeSqliteStore(in, log));
+    };
+    Log log;
+    log.SetQuiet(true);
+    {
+      // The files as a kill leaves them, copied while the game still runs.
+      auto game = run(crashed, log);
+      game->SetInt("TotalCoins", 777);
+      game->SetInt("StartInHouse3", 1);
+      game->CommitFrame();
+      const std::string from = crashed + "/" + kStoreFileName;
+      std::error_code ec;
+      fs::copy_file(from, path, ec);
+      if (!ec) fs::copy_file(from + "-wal", path + "-wal", ec);
+      if (ec || fs::file_size(path + "-wal") == 0) return std::string("no -wal to copy");
+    }
+    chmod(dir.c_str(), 0555);
+    auto prefs = run(dir, log);
+    if (prefs->GetInt("TotalCoins") != 0) return std::string("read without its -wal");
+    if (log.Count("Progress is not being saved (the folder " + dir + " is read-only)") != 1) {
+      return "not said at start: " + (log.Lines().empty() ? "" : log.Lines()[0]);
+    }
+    // A fresh start's values.
+    prefs->SetInt("StartInHouse3", 0);
+    prefs->SetInt("CurrentMissionInt", 1);
+    prefs->CommitFrame();
+    chmod(dir.c_str(), 0755);
+    for (int i = 0; i < 2 * kPrefsRetryFrames; ++i) prefs->CommitFrame();
+    if (log.Count("kept as it is for the next start") != 1) {
+      return "not said: " + log.Lines().back();
+    }
+    prefs.reset();
+    Log other;
+    other.SetQuiet(true);
+    auto next = run(dir, other);
+    if (next->GetInt("TotalCoins") != 777 || next->GetInt("StartInHouse3") != 1 ||
+        next->HasKey("CurrentMissionInt")) {
+      return std::string("the saved progress was changed");
+    }
+    return std::string();
+  });
+  EXPECT_EQ(problem, "");
+}
+
 // Where something in the store's place cannot be moved aside (the data folder is
 // read-only), every save says at its first failure that progress is not being saved;
 // once the folder is writable, it is moved aside and the progress saved.
