@@ -27,3 +27,12 @@ set_tests_properties(reliability.crash_saves PROPERTIES LABELS reliability TIMEO
 add_test(NAME reliability.soak_10min
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/soak.sh $<TARGET_FILE:blocktown> 600 1)
 set_tests_properties(reliability.soak_10min PROPERTIES LABELS reliability TIMEOUT 1200)
+
+# The game itself on a store in trouble (a read-only folder, a full disk, a damaged
+# file, a folder in its place, values the game never writes).
+add_executable(bt_store_trouble_tests ${CMAKE_CURRENT_LIST_DIR}/StoreTroubleTest.cpp)
+target_link_libraries(bt_store_trouble_tests PRIVATE bt_crash_check GTest::gtest GTest::gtest_main)
+target_compile_definitions(bt_store_trouble_tests PRIVATE BT_GAME="$<TARGET_FILE:blocktown>")
+add_dependencies(bt_store_trouble_tests blocktown)
+gtest_discover_tests(bt_store_trouble_tests DISCOVERY_TIMEOUT 60
+                     PROPERTIES LABELS reliability TIMEOUT 300)
