@@ -88,6 +88,7 @@ void Prefs::CommitFrame() {
     eraseAllPending_ = false;
     return;
   }
+  if (framesSinceReport_ < kPrefsReportFrames) ++framesSinceReport_;
   // Until the first read succeeds we keep trying, changes or not, so that saved
   // progress shows up once the store can be read.
   if (loaded_ && !HasPending()) return;
@@ -114,6 +115,7 @@ void Prefs::Sync() {
     if (!eraseAllPending_ && !changed_.empty() && !saved.empty()) {
       keepSaved_ = true;
       unreported_ = true;
+      framesSinceReport_ = kPrefsReportFrames;  // news, said at once
       return SyncFailed();
     }
     if (!eraseAllPending_) {
@@ -142,8 +144,10 @@ void Prefs::Sync() {
 void Prefs::SyncFailed() {
   retryIn_ = kPrefsRetryFrames;
   failing_ = true;
-  if (!unreported_) return;
+  // A player who keeps changing a setting would otherwise hear it every few seconds.
+  if (!unreported_ || framesSinceReport_ < kPrefsReportFrames) return;
   unreported_ = false;
+  framesSinceReport_ = 0;
   if (keepSaved_) {
     log_.Warning(
         "Progress is not being saved: the saved progress could be read only after this "

@@ -12,6 +12,8 @@ namespace bt {
 // Commits between two attempts while the store cannot be read or written: about three
 // seconds of frames, so a broken store costs nothing per frame.
 inline constexpr int kPrefsRetryFrames = 180;
+// Commits from one "not being saved" message to the next at the least: about a minute.
+inline constexpr int kPrefsReportFrames = 3600;
 
 // The game's persistent key-value store. Reads and writes go to memory at once; the
 // changes of a frame reach the backend together at CommitFrame, as one transaction.
@@ -25,7 +27,9 @@ inline constexpr int kPrefsRetryFrames = 180;
 // game plays on with the values in memory and the backend is tried again every
 // kPrefsRetryFrames commits; nothing changed meanwhile is lost. The player is told that
 // progress is not being saved at the first failure, and again at the first failure of
-// each later save (changes made since the last such message), never at every retry.
+// each later save (changes made since the last such message), never at every retry and
+// never twice within kPrefsReportFrames commits (a later save is then told once that
+// minute is over).
 // The first write that works again carries every value, so a store that was replaced
 // meanwhile (moved aside, made anew) holds all of the progress. A store that could not
 // be read when the run began, and that turns out to hold saved progress once it can be,
@@ -69,6 +73,7 @@ class Prefs {
   // Changes (or the start) that no failure message has covered yet.
   bool unreported_ = true;
   int retryIn_ = 0;
+  int framesSinceReport_ = kPrefsReportFrames;
 };
 
 }  // namespace bt

@@ -66,9 +66,14 @@ struct GameRun {
   std::string output;  // standard output and error, as they came
 };
 
-// Runs the headless game on `script` with `dataDir`; its output comes through a pipe,
+// Runs the headless game with `args` and `dataDir`; its output comes through a pipe,
 // which no file-size limit touches.
-GameRun RunGame(const std::string& script, const std::string& dataDir, const How& how) {
+GameRun RunGameWith(std::vector<std::string> args, const std::string& dataDir, const How& how) {
+  args.insert(args.begin(), {BT_GAME, "--headless"});
+  args.insert(args.end(), {"--data-dir", dataDir});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   GameRun run;
   int out[2];
   if (pipe(out) != 0) return run;
@@ -88,8 +93,7 @@ GameRun RunGame(const std::string& script, const std::string& dataDir, const How
     if (how.asPlainUser && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
       _exit(121);
     }
-    execl(BT_GAME, BT_GAME, "--headless", "--script", script.c_str(), "--data-dir", dataDir.c_str(),
-          static_cast<char*>(nullptr));
+    execv(BT_GAME, argv.data());
     _exit(122);
   }
   close(out[1]);
@@ -98,6 +102,11 @@ GameRun RunGame(const std::string& script, const std::string& dataDir, const How
   close(out[0]);
   waitpid(child, &run.status, 0);
   return run;
+}
+
+// Plays `script`.
+GameRun RunGame(const std::string& script, const std::string& dataDir, const How& how) {
+  return RunGameWith({"--script", script}, dataDir, how);
 }
 
 bool Succeeded(const GameRun& run) {
@@ -251,6 +260,29 @@ TEST_F(StoreTrouble, AStoreThatCannotBeWrittenIsPlayedAndKeptWhole) {
     EXPECT_TRUE(Succeeded(next)) << next.output;
     EXPECT_EQ(Count(next.output, "warning: "), 0) << next.output;
     EXPECT_EQ(Rows().at("TotalCoins").intValue, 30000);
+  }
+}
+
+// Ten minutes of random play (app/monkey) on a full disk: the monkey taps whatever
+// widget is in view (the dialogs, the slider, the graphics panel, the start screen's
+// buttons), so the game writes again and again; it plays on, says it is not saving at
+// most once a minute, and the old save is still whole.
+TEST_F(StoreTrouble, RandomPlayOnAFullDiskKeepsTheOldSave) {
+  MakeOldSave();
+  const StoreRows before = Rows();
+  const GameRun run = RunGameWith({"--monkey", "600", "--seed", "1"}, dataDir, How{false, 4096});
+  EXPECT_TRUE(Succeeded(run)) << run.output;
+  EXPECT_EQ(Count(run.output, "monkey: ok"), 1) << run.output;
+  EXPECT_EQ(Count(run.output, "error: "), 0) << run.output;
+  const int said = Count(run.output, "warning: Progress is not being saved");
+  EXPECT_GE(said, 1);
+  EXPECT_LE(said, 11) << run.output;  // 600 s: at the start, then at most once a minute
+  EXPECT_EQ(Count(run.output, "warning: "), said) << run.output;
+  const StoreRows after = Rows();
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [key, row] : before) {
+    ASSERT_EQ(after.count(key), 1u) << key;
+    EXPECT_EQ(after.at(key).intValue, row.intValue) << key;
   }
 }
 

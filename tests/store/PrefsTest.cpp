@@ -95,8 +95,8 @@ TEST_F(PrefsTest, ChangesNotYetCommittedAreWrittenWhenPrefsGoesAway) {
   EXPECT_EQ(state->saved.at("TotalAds").intValue, 3);
 }
 
-// Each save whose first attempt fails says so once; the retries of the same changes
-// stay quiet.
+// Each save whose first attempt fails says so once, never twice within a minute of
+// commits; the retries of the same changes stay quiet.
 TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsEachSaveOnceAndCatchesUpOnRetry) {
   state->saved["OwnHouse1"] = {StoreKind::Int, 1, 0.0f};
   auto prefs = Open();
@@ -108,13 +108,20 @@ TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsEachSaveOnceAndCatchesUpOnRetry) 
   EXPECT_EQ(log.Count("Progress is not being saved"), 1);
 
   // A long outage: an erase-all and more writes on the in-memory values. The erase-all
-  // fails at the retry after it, the two writes at the retry after theirs: two more
-  // messages, then the retries without new changes say nothing.
-  const int frames = 10 * kPrefsRetryFrames;
-  for (int i = 0; i < frames; ++i) {
+  // fails at the retry after it and is told once the minute since the first message is
+  // over; the two writes, made later, a minute after that. The retries without new
+  // changes say nothing.
+  const int frames = 3 * kPrefsReportFrames;
+  for (int i = 1; i < frames; ++i) {
     if (i == 100) prefs->DeleteAll();
-    if (i == kPrefsRetryFrames + 20) prefs->SetInt("TotalCoins", 700);
-    if (i == kPrefsRetryFrames + 120) prefs->SetFloat("CameraSlider", 0.3f);
+    if (i == kPrefsReportFrames + 20) prefs->SetInt("TotalCoins", 700);
+    if (i == kPrefsReportFrames + 120) prefs->SetFloat("CameraSlider", 0.3f);
+    if (i == kPrefsReportFrames - 1) {
+      EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    if (i == 2 * kPrefsReportFrames - 1) {
+      EXPECT_EQ(log.Lines().size(), 2u);
+    }
     prefs->CommitFrame();
   }
   EXPECT_EQ(prefs->GetInt("TotalCoins"), 700);
@@ -122,7 +129,7 @@ TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsEachSaveOnceAndCatchesUpOnRetry) 
   EXPECT_EQ(log.Lines().size(), 3u);
   EXPECT_EQ(log.Count("Progress is not being saved"), 3);
   // Retried every few seconds, not every frame.
-  EXPECT_GE(state->writeCalls, 5);
+  EXPECT_GE(state->writeCalls, frames / kPrefsRetryFrames - 1);
   EXPECT_LE(state->writeCalls, 1 + frames / kPrefsRetryFrames + 1);
 
   state->failWrite = false;
@@ -190,10 +197,10 @@ TEST_F(PrefsTest, StoreReadOnlyAfterTheRunWroteWithoutItKeepsItsProgress) {
     // The fresh start, then a save, both while the store cannot be read.
     prefs->SetInt("OwnHouse3", 0);
     prefs->SetInt("StartInHouse3", 0);
-    Commit(*prefs, 3 * kPrefsRetryFrames);
+    Commit(*prefs, kPrefsReportFrames);
     prefs->SetInt("TotalCoins", 10000);
     prefs->SetInt("StartInHouse1", 1);
-    Commit(*prefs, kPrefsRetryFrames);
+    Commit(*prefs, kPrefsReportFrames);
     EXPECT_EQ(state->writeCalls, 0);
     EXPECT_EQ(caseLog.Count("Progress is not being saved"), 3);
 
@@ -209,7 +216,7 @@ TEST_F(PrefsTest, StoreReadOnlyAfterTheRunWroteWithoutItKeepsItsProgress) {
       // The run goes on with its own values; its next save says it is not saved.
       EXPECT_EQ(prefs->GetInt("TotalCoins"), 10000);
       prefs->SetInt("TotalCoins", 12000);
-      Commit(*prefs, 3 * kPrefsRetryFrames);
+      Commit(*prefs, kPrefsReportFrames);
       EXPECT_EQ(caseLog.Count("kept as it is for the next start"), 2);
       EXPECT_EQ(state->writeCalls, 0);
     } else {

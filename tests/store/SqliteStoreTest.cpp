@@ -286,7 +286,7 @@ TEST_F(SqliteStoreTest, UnwritableFolderKeepsValuesInMemoryAndRetries) {
 
   auto prefs = Open();
   prefs->SetInt("TotalCoins", 2500);
-  for (int i = 0; i < 3 * kPrefsRetryFrames; ++i) prefs->CommitFrame();
+  for (int i = 0; i < kPrefsReportFrames; ++i) prefs->CommitFrame();
   prefs->SetFloat("CameraSlider", 0.3f);
   prefs->CommitFrame();
   EXPECT_EQ(prefs->GetInt("TotalCoins"), 2500);

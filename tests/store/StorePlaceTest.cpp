@@ -112,10 +112,10 @@ TEST_F(StorePlace, ALinkToNothingIsKeptAndEachSaveSaysItIsNotSavedUntilItLeadsSo
             std::string::npos)
       << log.Lines()[0];
   prefs->SetInt("TotalCoins", 2500);
-  Commit(*prefs, 3 * kPrefsRetryFrames);
+  Commit(*prefs, kPrefsReportFrames);
   EXPECT_EQ(log.Count("Progress is not being saved"), 2);  // the save, once
   prefs->SetInt("OwnCar1", 1);
-  Commit(*prefs, 3 * kPrefsRetryFrames);
+  Commit(*prefs, kPrefsReportFrames);
   EXPECT_EQ(log.Count("Progress is not being saved"), 3);
   EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::symlink);
 
@@ -328,7 +328,7 @@ TEST_F(StorePlace, WhatCannotBeMovedAsideSaysSoAtEachSaveUntilItCan) {
                                 " is not usable (it is a named pipe) and cannot be moved aside";
     if (log.Count(message) != 1) return "no message at start: " + log.Lines().at(0);
     prefs->SetInt("TotalCoins", 500);
-    for (int i = 0; i < 3 * kPrefsRetryFrames; ++i) prefs->CommitFrame();
+    for (int i = 0; i < kPrefsReportFrames; ++i) prefs->CommitFrame();
     if (log.Count(message) != 2) return std::string("the save did not say so once");
     chmod(dir.c_str(), 0755);
     for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();
