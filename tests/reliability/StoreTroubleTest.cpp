@@ -263,6 +263,31 @@ TEST_F(StoreTrouble, AStoreThatCannotBeWrittenIsPlayedAndKeptWhole) {
   }
 }
 
+// A store the game may not even read: play starts afresh, said once, and nothing of
+// the fresh start is written over the file; the next run that can read it plays it.
+TEST_F(StoreTrouble, AStoreThatCannotBeReadIsLeftAsItIs) {
+  MakeOldSave();
+  const StoreRows before = Rows();
+  const std::string original = ReadFile(store);
+  HandToPlainUser();
+  chmod(store.c_str(), 0);
+  const std::string script = Script(
+      "play.scn", std::string("load FreeRoam\nframes 2\n") + kFindsAFreshStart + kPlayAndSave);
+  const GameRun run = RunGame(script, dataDir, How{true, 0});
+  EXPECT_TRUE(Succeeded(run)) << run.output;
+  EXPECT_EQ(Count(run.output, "warning: "), 1) << run.output;
+  EXPECT_EQ(Count(run.output, "Progress is not being saved (cannot read " + store + ")"), 1)
+      << run.output;
+
+  chmod(store.c_str(), 0644);
+  EXPECT_TRUE(ReadFile(store) == original);
+  EXPECT_EQ(Rows().size(), before.size());
+  const GameRun next =
+      RunGame(Script("next.scn", std::string("load FreeRoam\nframes 2\n") + kFindsTheOldSave),
+              dataDir, How{});
+  EXPECT_TRUE(Succeeded(next)) << next.output;
+}
+
 // Ten minutes of random play (app/monkey) on a full disk: the monkey taps whatever
 // widget is in view (the dialogs, the slider, the graphics panel, the start screen's
 // buttons), so the game writes again and again; it plays on, says it is not saving at
