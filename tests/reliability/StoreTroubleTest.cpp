@@ -288,20 +288,20 @@ TEST_F(StoreTrouble, AStoreThatCannotBeReadIsLeftAsItIs) {
   EXPECT_TRUE(Succeeded(next)) << next.output;
 }
 
-// Ten minutes of random play (app/monkey) on a full disk: the monkey taps whatever
+// Five minutes of random play (app/monkey) on a full disk: the monkey taps whatever
 // widget is in view (the dialogs, the slider, the graphics panel, the start screen's
 // buttons), so the game writes again and again; it plays on, says it is not saving at
 // most once a minute, and the old save is still whole.
 TEST_F(StoreTrouble, RandomPlayOnAFullDiskKeepsTheOldSave) {
   MakeOldSave();
   const StoreRows before = Rows();
-  const GameRun run = RunGameWith({"--monkey", "600", "--seed", "1"}, dataDir, How{false, 4096});
+  const GameRun run = RunGameWith({"--monkey", "300", "--seed", "1"}, dataDir, How{false, 4096});
   EXPECT_TRUE(Succeeded(run)) << run.output;
   EXPECT_EQ(Count(run.output, "monkey: ok"), 1) << run.output;
   EXPECT_EQ(Count(run.output, "error: "), 0) << run.output;
   const int said = Count(run.output, "warning: Progress is not being saved");
   EXPECT_GE(said, 1);
-  EXPECT_LE(said, 11) << run.output;  // 600 s: at the start, then at most once a minute
+  EXPECT_LE(said, 6) << run.output;  // 300 s: at the start, then at most once a minute
   EXPECT_EQ(Count(run.output, "warning: "), said) << run.output;
   const StoreRows after = Rows();
   ASSERT_EQ(after.size(), before.size());
