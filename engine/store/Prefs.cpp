@@ -108,11 +108,11 @@ void Prefs::Sync() {
     loaded_ = true;
     // What this run wrote while it could not read the store was written by a game that
     // began without the saved progress (a fresh start's zeros for the buildings, the
-    // first mission): put into the store, it would take that progress away. So the
-    // store keeps it and this run saves nothing; the next start plays it. Otherwise
-    // the store's values come in; an erase-all made meanwhile also wipes what the
-    // store held, so then nothing of it comes back and the run saves as usual.
-    if (!eraseAllPending_ && !changed_.empty() && !saved.empty()) {
+    // first mission): where it differs from what the store holds, it would take that
+    // progress away. So the store keeps it and this run saves nothing; the next start
+    // plays it. Otherwise the store's values come in; an erase-all made meanwhile also
+    // wipes what the store held, so then nothing of it comes back and the run saves.
+    if (!eraseAllPending_ && WouldOverwrite(saved)) {
       keepSaved_ = true;
       unreported_ = true;
       framesSinceReport_ = kPrefsReportFrames;  // news, said at once
@@ -139,6 +139,14 @@ void Prefs::Sync() {
     failing_ = false;
     log_.Info("Saving works again: progress made meanwhile is saved.");
   }
+}
+
+bool Prefs::WouldOverwrite(const StoreValues& saved) const {
+  for (const std::string& key : changed_) {
+    auto it = saved.find(key);
+    if (it != saved.end() && !SameValue(it->second, values_.at(key))) return true;
+  }
+  return false;
 }
 
 void Prefs::SyncFailed() {

@@ -32,9 +32,9 @@ inline constexpr int kPrefsReportFrames = 3600;
 // minute is over).
 // The first write that works again carries every value, so a store that was replaced
 // meanwhile (moved aside, made anew) holds all of the progress. A store that could not
-// be read when the run began, and that turns out to hold saved progress once it can be,
-// is never written by that run (unless everything is erased): the run's values were
-// made without that progress and would take it away.
+// be read when the run began, and that turns out to hold saved values the run has
+// written over meanwhile, is never written by that run (unless everything is erased):
+// the run's values were made without that progress and would take it away.
 class Prefs {
  public:
   // A null backend keeps everything in memory only.
@@ -58,6 +58,8 @@ class Prefs {
   bool HasPending() const { return eraseAllPending_ || !changed_.empty(); }
   void Sync();
   void SyncFailed();
+  // A key written by this run holds another value in `saved`.
+  bool WouldOverwrite(const StoreValues& saved) const;
 
   Log& log_;
   std::unique_ptr<StoreBackend> backend_;

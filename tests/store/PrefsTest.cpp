@@ -171,14 +171,21 @@ TEST_F(PrefsTest, FirstWriteAfterAnOutageCarriesEveryValue) {
 }
 
 // A run that could not read the store when it began played a fresh start, and wrote
-// its zeros for the buildings and the start point. Once the store can be read: if it
-// holds saved progress, that progress stays as it is (this run saves nothing, and says
-// so at each save); if it is empty, the run's values go in.
+// its zeros for the buildings and the start point, then a save. Once the store can be
+// read: where those writes differ from what it holds, it keeps its progress as it is
+// (this run saves nothing, and says so at each save); an empty store takes the run's
+// values; writes that agree with it, or keys it does not have, go in with the rest.
 TEST_F(PrefsTest, StoreReadOnlyAfterTheRunWroteWithoutItKeepsItsProgress) {
   struct Case {
     const char* what;
     bool storeHoldsProgress;
-  } const cases[] = {{"saved progress", true}, {"an empty store", false}};
+    bool freshStart;  // else the run wrote only a setting and a value the store has
+    bool kept;
+  } const cases[] = {
+      {"a fresh start over saved progress", true, true, true},
+      {"a fresh start over an empty store", false, true, false},
+      {"values that agree with the store", true, false, false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state = std::make_shared<MemoryStore::State>();
@@ -194,19 +201,24 @@ TEST_F(PrefsTest, StoreReadOnlyAfterTheRunWroteWithoutItKeepsItsProgress) {
     EXPECT_EQ(caseLog.Count("Progress is not being saved"), 1);
     EXPECT_EQ(prefs->GetInt("OwnHouse3"), 0);
 
-    // The fresh start, then a save, both while the store cannot be read.
-    prefs->SetInt("OwnHouse3", 0);
-    prefs->SetInt("StartInHouse3", 0);
-    Commit(*prefs, kPrefsReportFrames);
-    prefs->SetInt("TotalCoins", 10000);
-    prefs->SetInt("StartInHouse1", 1);
+    if (c.freshStart) {
+      prefs->SetInt("OwnHouse3", 0);
+      prefs->SetInt("StartInHouse3", 0);
+      Commit(*prefs, kPrefsReportFrames);
+      prefs->SetInt("TotalCoins", 10000);
+      prefs->SetInt("StartInHouse1", 1);
+    } else {
+      prefs->SetInt("OwnHouse3", 1);
+      Commit(*prefs, kPrefsReportFrames);
+      prefs->SetFloat("CameraSlider", 0.3f);
+    }
     Commit(*prefs, kPrefsReportFrames);
     EXPECT_EQ(state->writeCalls, 0);
     EXPECT_EQ(caseLog.Count("Progress is not being saved"), 3);
 
     state->failLoad = false;
     Commit(*prefs, 3 * kPrefsRetryFrames);
-    if (c.storeHoldsProgress) {
+    if (c.kept) {
       EXPECT_EQ(state->writeCalls, 0);
       EXPECT_EQ(state->saved.size(), 3u);
       EXPECT_EQ(state->saved.at("OwnHouse3").intValue, 1);
@@ -219,12 +231,19 @@ TEST_F(PrefsTest, StoreReadOnlyAfterTheRunWroteWithoutItKeepsItsProgress) {
       Commit(*prefs, kPrefsReportFrames);
       EXPECT_EQ(caseLog.Count("kept as it is for the next start"), 2);
       EXPECT_EQ(state->writeCalls, 0);
-    } else {
+    } else if (c.freshStart) {
       EXPECT_EQ(state->saved.at("TotalCoins").intValue, 10000);
       EXPECT_EQ(state->saved.at("StartInHouse1").intValue, 1);
       EXPECT_EQ(caseLog.Count("Saving works again"), 1);
+    } else {
+      EXPECT_EQ(prefs->GetInt("TotalCoins"), 40000);
+      EXPECT_EQ(state->saved.size(), 4u);
+      EXPECT_EQ(state->saved.at("TotalCoins").intValue, 40000);
+      EXPECT_EQ(state->saved.at("StartInHouse3").intValue, 1);
+      EXPECT_EQ(state->saved.at("CameraSlider").floatValue, 0.3f);
+      EXPECT_EQ(caseLog.Count("Saving works again"), 1);
     }
-    EXPECT_EQ(caseLog.Lines().size(), c.storeHoldsProgress ? 5u : 4u);
+    EXPECT_EQ(caseLog.Lines().size(), c.kept ? 5u : 4u);
   }
 }
 
@@ -232,9 +251,10 @@ TEST_F(PrefsTest, StoreReadOnlyAfterTheRunWroteWithoutItKeepsItsProgress) {
 // was kept because the run began without it.
 TEST_F(PrefsTest, EraseAllAfterAKeptStoreSavesAgain) {
   state->saved["OwnCar2"] = {StoreKind::Int, 1, 0.0f};
+  state->saved["CurrentMissionInt"] = {StoreKind::Int, 4, 0.0f};
   state->failLoad = true;
   auto prefs = Open();
-  prefs->SetInt("CurrentMissionInt", 1);
+  prefs->SetInt("CurrentMissionInt", 1);  // a first play's mission
   Commit(*prefs, kPrefsRetryFrames);
   state->failLoad = false;
   Commit(*prefs, kPrefsRetryFrames);
