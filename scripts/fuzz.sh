@@ -5,11 +5,11 @@
 # a second run goes on from there (BT_FUZZ_CORPUS names another folder); a crash or a
 # sanitizer report stops the run and leaves the input in build/fuzz/findings/NAME/ (the
 # exit status is then not 0).
-#   scripts/fuzz.sh scene|scenario|options SECONDS [libFuzzer options...]
+#   scripts/fuzz.sh scene|scenario|options|config SECONDS [libFuzzer options...]
 #   build/fuzz/fuzz/bt_fuzz_NAME FINDING     # replays one finding
 set -euo pipefail
 cd "$(dirname "$0")/.."
-usage="usage: scripts/fuzz.sh scene|scenario|options SECONDS [libFuzzer options...]"
+usage="usage: scripts/fuzz.sh scene|scenario|options|config SECONDS [libFuzzer options...]"
 name=${1:?$usage}
 seconds=${2:?$usage}
 shift 2
@@ -17,6 +17,7 @@ case "$name" in
   scene) seeds=(content/scenes/*.json) ;;
   scenario) seeds=(tests/scenarios/*.scn content/demo.scn) ;;
   options) seeds=(fuzz/seeds/options/*) ;;
+  config) seeds=(fuzz/seeds/config/*) ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "$usage" >&2; exit 2; }
@@ -26,7 +27,8 @@ if [[ ! -f build/fuzz/CMakeCache.txt ]]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBT_FUZZ=ON -DBT_BENCH=OFF -DBT_DESKTOP=OFF >/dev/null
 fi
-cmake --build build/fuzz --target "bt_fuzz_$name"
+# At most BT_JOBS compiles at once (8): the machine is shared.
+cmake --build build/fuzz -j "${BT_JOBS:-8}" --target "bt_fuzz_$name"
 
 corpus=${BT_FUZZ_CORPUS:-build/fuzz/corpus/$name}
 findings=build/fuzz/findings/$name

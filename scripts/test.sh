@@ -14,7 +14,7 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300
 # The fuzz targets, briefly (20 s each from the game's own seeds, a fixed seed):
 # a crash or a sanitizer report stops CI. Long runs: scripts/fuzz.sh NAME SECONDS.
 mkdir -p build/fuzz
-for target in scene scenario options; do
+for target in scene scenario options config; do
   log=build/fuzz/ci-$target.log
   rm -rf "build/fuzz/ci-corpus/$target"
   if ! BT_FUZZ_CORPUS="build/fuzz/ci-corpus/$target" bash scripts/fuzz.sh "$target" 20 -seed=1 \
