@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "devices/desktop/DesktopDevices.h"
@@ -581,8 +582,17 @@ bool DesktopDevices::ScriptFrame() {
   return true;
 }
 
+namespace {
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
 void DesktopDevices::Draw(float particleStep, bool console) {
   stats_ = {};
+  const double start = ThreadSeconds();
   Scene* scene = rt_.CurrentScene();
   RenderOptions options;
   options.pixelWidth = width_;
@@ -598,6 +608,8 @@ void DesktopDevices::Draw(float particleStep, bool console) {
   for (const std::string& name : Materials::TakeUnknownNames()) {
     rt_.log.Warning("no material named \"" + name + "\": drawn in the default grey");
   }
+  const double built = ThreadSeconds();
+  stats_.buildSeconds = built - start;
   scene_->Draw(renderScene_, width_, height_, stats_);
 
   std::vector<UiDrawItem> items;
@@ -618,6 +630,7 @@ void DesktopDevices::Draw(float particleStep, bool console) {
     items.push_back(PausedText(width_, height_));
   }
   ui_->Draw(items, width_, height_, stats_);
+  stats_.drawSeconds = ThreadSeconds() - built;
 }
 
 void DesktopDevices::AddSkidMarks(Scene& scene) {
@@ -720,10 +733,13 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
       statsSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       if (Clock::now() - statsSince >= std::chrono::seconds(1)) {
         const GlStats& s = d->LastStats();
-        std::printf("frame %.2f ms (%.0f fps), %d draw calls, %ld triangles\n",
-                    1000.0 * statsSeconds / statsFrames,
-                    statsFrames / std::chrono::duration<double>(Clock::now() - statsSince).count(),
-                    s.drawCalls, s.triangles);
+        std::printf(
+            "frame %.2f ms (%.0f fps), %d draw calls, %ld triangles; drawing data %.2f ms, draws "
+            "issued %.2f ms; %ld instances, %ld written to the GPU\n",
+            1000.0 * statsSeconds / statsFrames,
+            statsFrames / std::chrono::duration<double>(Clock::now() - statsSince).count(),
+            s.drawCalls, s.triangles, 1000.0 * s.buildSeconds, 1000.0 * s.drawSeconds, s.instances,
+            s.instancesWritten);
         std::fflush(stdout);
         statsSince = Clock::now();
         statsFrames = 0;

@@ -494,6 +494,7 @@ void SceneRenderer::EnsureShadowMap(int size) {
 
 void SceneRenderer::FillInstances(const RenderScene& scene, const std::vector<uint32_t>& order) {
   instanceData_.resize(order.size());
+  written_ += static_cast<long>(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     const MeshInstance& m = scene.instances[order[i]];
     const Material& mat = Materials::At(m.material);
@@ -711,6 +712,8 @@ void SceneRenderer::DrawDecals(const RenderScene& scene, const CameraView& camer
 
 void SceneRenderer::Draw(const RenderScene& scene, int width, int height, GlStats& stats) {
   if (!ready_) return;
+  written_ = 0;
+  stats.instances = static_cast<long>(scene.instances.size());
   glViewport(0, 0, width, height);
   if (scene.cameras.empty()) {
     glClearColor(0.12f, 0.12f, 0.14f, 1);
@@ -802,6 +805,7 @@ void SceneRenderer::Draw(const RenderScene& scene, int width, int height, GlStat
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  stats.instancesWritten = written_;
 }
 
 }  // namespace bt

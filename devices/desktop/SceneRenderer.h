@@ -71,6 +71,7 @@ class SceneRenderer {
   std::vector<ParticleGpu> particleData_;
   std::vector<DecalVertex> decalData_;
   std::vector<uint32_t> scratch_;
+  long written_ = 0;
 };
 
 }  // namespace bt

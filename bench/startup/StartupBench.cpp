@@ -1,0 +1,191 @@
+// Start-up and memory of the game program, as a player meets them: the program
+// is spawned again and again and waited for, and each run's wall time, CPU time
+// and peak resident memory (the kernel's ru_maxrss of the child) are taken.
+//   - headless, to the first city frame: `--headless --scene FreeRoam --frames 1`
+//     (the whole run, exit included: an upper bound of the time to that frame);
+//   - headless, the city for 30 s of game time (traffic and pedestrians coming
+//     and going): its peak resident memory;
+//   - in the window, to the first city frame drawn and shown: `--window --scene
+//     FreeRoam --frames 1`, when there is a display (run under xvfb-run for the
+//     software renderer; skipped without one).
+// Each is also given against spawning /bin/true in the same run (the cost of
+// starting any process here), as these machines are shared and noisy. Each run
+// gets a fresh data directory of its own, removed afterwards.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+  double wall = 0;    // seconds from spawn to exit
+  double cpu = 0;     // user + system seconds of the child
+  long maxRssKb = 0;  // peak resident memory of the child
+  bool ok = false;
+};
+
+// Spawns `args` with its output thrown away and waits for it.
+Run Spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  Run r;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return r;
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  r.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  r.maxRssKb = usage.ru_maxrss;
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+// A data directory of the run's own: the store and the configuration file are
+// made there as on a first start.
+struct DataDir {
+  std::string path;
+  DataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bt-startup-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~DataDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+struct Figures {
+  double wall = 0, cpu = 0;
+  long maxRssKb = 0;
+  int runs = 0;
+};
+std::map<std::string, Figures> gFigures;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Spawns the program once per iteration; the benchmark's time is the wall time.
+void Measure(benchmark::State& state, const std::string& name, const std::vector<std::string>& args,
+             bool ownDataDir) {
+  std::vector<double> walls, cpus;
+  long maxRss = 0;
+  for (auto _ : state) {
+    DataDir data;
+    std::vector<std::string> a = args;
+    if (ownDataDir) a.insert(a.end(), {"--data-dir", data.path});
+    Run r = Spawn(a);
+    if (!r.ok) {
+      state.SkipWithError((args[0] + " failed").c_str());
+      return;
+    }
+    state.SetIterationTime(r.wall);
+    walls.push_back(r.wall);
+    cpus.push_back(r.cpu);
+    maxRss = std::max(maxRss, r.maxRssKb);
+  }
+  Figures f{Median(walls), Median(cpus), maxRss, int(walls.size())};
+  gFigures[name] = f;
+  state.counters["median_ms"] = f.wall * 1e3;
+  state.counters["cpu_ms"] = f.cpu * 1e3;
+  state.counters["max_rss_mb"] = double(f.maxRssKb) / 1024.0;
+}
+
+void BM_True(benchmark::State& state) {
+  Measure(state, "true", {"/bin/true"}, false);
+}
+BENCHMARK(BM_True)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFirstCityFrame(benchmark::State& state) {
+  Measure(state, "headless",
+          {BT_GAME_PROGRAM, "--headless", "--scene", "FreeRoam", "--frames", "1"}, true);
+}
+BENCHMARK(BM_HeadlessFirstCityFrame)
+    ->Iterations(41)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessCityMemory(benchmark::State& state) {
+  Measure(state, "memory",
+          {BT_GAME_PROGRAM, "--headless", "--scene", "FreeRoam", "--frames", "1800"}, true);
+}
+BENCHMARK(BM_HeadlessCityMemory)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WindowFirstCityFrame(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  Measure(state, "window", {BT_GAME_PROGRAM, "--window", "--scene", "FreeRoam", "--frames", "1"},
+          true);
+}
+BENCHMARK(BM_WindowFirstCityFrame)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintSummary() {
+  auto base = gFigures.find("true");
+  std::printf("\nStart-up and memory (medians; the baseline is /bin/true in the same run):\n");
+  const struct {
+    const char* name;
+    const char* what;
+    double targetMs;
+  } rows[] = {{"true", "/bin/true", 0},
+              {"headless", "headless, to the first city frame", 50},
+              {"memory", "headless city, 30 s of game time", 0},
+              {"window", "window, to the first city frame", 300}};
+  for (const auto& row : rows) {
+    auto it = gFigures.find(row.name);
+    if (it == gFigures.end()) continue;
+    const Figures& f = it->second;
+    std::printf("  %-36s wall %7.1f ms, cpu %7.1f ms, peak resident %6.1f MB", row.what,
+                f.wall * 1e3, f.cpu * 1e3, double(f.maxRssKb) / 1024.0);
+    if (row.targetMs > 0) std::printf(" (target <= %.0f ms)", row.targetMs);
+    if (std::string(row.name) == "memory") std::printf(" (target <= 64 MB)");
+    std::printf("\n");
+    if (base != gFigures.end() && it != base && base->second.wall > 0) {
+      std::printf("  %-36s wall / baseline %.1f, wall - baseline %.1f ms\n", "",
+                  f.wall / base->second.wall, (f.wall - base->second.wall) * 1e3);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}
