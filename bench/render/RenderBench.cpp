@@ -30,6 +30,7 @@
 #include "devices/desktop/Desktop.h"
 #include "devices/desktop/DesktopDevices.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/RenderScene.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreBackend.h"
@@ -119,6 +120,7 @@ void BM_RenderHeadless(benchmark::State& state, const std::string& view) {
   options.pixelHeight = kHeight;
   options.qualityLevel = city.rt.QualityLevel();
   RenderScene frame;
+  DrawLists lists;
   std::vector<double> sim, build, make;
   double changed = 0;
   for (auto _ : state) {
@@ -128,11 +130,12 @@ void BM_RenderHeadless(benchmark::State& state, const std::string& view) {
     options.deltaTime = Runtime::kHeadlessFrame;
     BuildRenderScene(scene, options, frame);
     double t2 = Now();
+    lists.Make(frame);
     double t3 = Now();
     sim.push_back(t1 - t0);
     build.push_back(t2 - t1);
     make.push_back(t3 - t2);
-    changed += double(frame.instances.size());
+    changed += frame.allChanged ? double(frame.instances.size()) : double(frame.changed.size());
     state.SetIterationTime(t3 - t0);
   }
   Figures f;
@@ -140,7 +143,7 @@ void BM_RenderHeadless(benchmark::State& state, const std::string& view) {
   f.build = Median(build);
   f.lists = Median(make);
   f.changed = changed / double(sim.size());
-  f.instances = double(frame.instances.size());
+  f.instances = double(frame.DrawnCount());
   gFigures["headless " + view] = f;
   state.counters["sim_us"] = f.simulation * 1e6;
   state.counters["render_us"] = (f.build + f.lists) * 1e6;

@@ -1,13 +1,15 @@
 // Start-up and memory of the game program, as a player meets them: the program
 // is spawned again and again and waited for, and each run's wall time, CPU time
 // and peak resident memory (the kernel's ru_maxrss of the child) are taken.
-//   - headless, to the first city frame: `--headless --scene FreeRoam --frames 1`
-//     (the whole run, exit included: an upper bound of the time to that frame);
+//   - headless, to the first city frame: `--headless --scene FreeRoam --frames 1`,
+//     to the line it prints after that frame;
 //   - headless, the city for 30 s of game time (traffic and pedestrians coming
 //     and going): its peak resident memory;
 //   - in the window, to the first city frame drawn and shown: `--window --scene
-//     FreeRoam --frames 1`, when there is a display (run under xvfb-run for the
-//     software renderer; skipped without one).
+//     FreeRoam --frames 1 --stats`, to its line "first frame shown", when there is
+//     a display (run under xvfb-run for the software renderer; skipped without one).
+// The times are read off the program's output as it comes through a pipe; the
+// whole run (exit included) is given too.
 // Each is also given against spawning /bin/true in the same run (the cost of
 // starting any process here), as these machines are shared and noisy. Each run
 // gets a fresh data directory of its own, removed afterwards.
@@ -33,37 +35,57 @@ extern char** environ;
 namespace {
 
 struct Run {
+  double first = 0;   // seconds from spawn to the marker line (the first frame)
   double wall = 0;    // seconds from spawn to exit
   double cpu = 0;     // user + system seconds of the child
   long maxRssKb = 0;  // peak resident memory of the child
   bool ok = false;
 };
 
-// Spawns `args` with its output thrown away and waits for it.
-Run Spawn(const std::vector<std::string>& args) {
+// Spawns `args` and waits for it; its standard output comes through a pipe, and
+// the moment a line starting with `marker` arrives is the run's `first` (the
+// whole run when there is no marker).
+Run Spawn(const std::vector<std::string>& args, const std::string& marker) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  int out[2];
+  Run r;
+  if (pipe(out) != 0) return r;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  Run r;
   auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
     return r;
   }
+  std::string text;
+  char buffer[4096];
+  bool seen = marker.empty();
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<size_t>(n));
+    if (!seen && (text.rfind(marker, 0) == 0 || text.find("\n" + marker) != std::string::npos)) {
+      seen = true;
+      r.first = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  }
+  close(out[0]);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
+  if (marker.empty()) r.first = r.wall;
   r.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   r.maxRssKb = usage.ru_maxrss;
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.ok = seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return r;
 }
 
@@ -82,7 +104,7 @@ struct DataDir {
 };
 
 struct Figures {
-  double wall = 0, cpu = 0;
+  double first = 0, wall = 0, cpu = 0;
   long maxRssKb = 0;
   int runs = 0;
 };
@@ -93,40 +115,44 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Spawns the program once per iteration; the benchmark's time is the wall time.
+// Spawns the program once per iteration; the benchmark's time is the wall time
+// to the marker line.
 void Measure(benchmark::State& state, const std::string& name, const std::vector<std::string>& args,
-             bool ownDataDir) {
-  std::vector<double> walls, cpus;
+             bool ownDataDir, const std::string& marker) {
+  std::vector<double> firsts, walls, cpus;
   long maxRss = 0;
   for (auto _ : state) {
     DataDir data;
     std::vector<std::string> a = args;
     if (ownDataDir) a.insert(a.end(), {"--data-dir", data.path});
-    Run r = Spawn(a);
+    Run r = Spawn(a, marker);
     if (!r.ok) {
       state.SkipWithError((args[0] + " failed").c_str());
       return;
     }
-    state.SetIterationTime(r.wall);
+    state.SetIterationTime(r.first);
+    firsts.push_back(r.first);
     walls.push_back(r.wall);
     cpus.push_back(r.cpu);
     maxRss = std::max(maxRss, r.maxRssKb);
   }
-  Figures f{Median(walls), Median(cpus), maxRss, int(walls.size())};
+  Figures f{Median(firsts), Median(walls), Median(cpus), maxRss, int(walls.size())};
   gFigures[name] = f;
-  state.counters["median_ms"] = f.wall * 1e3;
+  state.counters["first_ms"] = f.first * 1e3;
+  state.counters["exit_ms"] = f.wall * 1e3;
   state.counters["cpu_ms"] = f.cpu * 1e3;
   state.counters["max_rss_mb"] = double(f.maxRssKb) / 1024.0;
 }
 
 void BM_True(benchmark::State& state) {
-  Measure(state, "true", {"/bin/true"}, false);
+  Measure(state, "true", {"/bin/true"}, false, "");
 }
 BENCHMARK(BM_True)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessFirstCityFrame(benchmark::State& state) {
   Measure(state, "headless",
-          {BT_GAME_PROGRAM, "--headless", "--scene", "FreeRoam", "--frames", "1"}, true);
+          {BT_GAME_PROGRAM, "--headless", "--scene", "FreeRoam", "--frames", "1"}, true,
+          "headless demo:");
 }
 BENCHMARK(BM_HeadlessFirstCityFrame)
     ->Iterations(41)
@@ -135,7 +161,7 @@ BENCHMARK(BM_HeadlessFirstCityFrame)
 
 void BM_HeadlessCityMemory(benchmark::State& state) {
   Measure(state, "memory",
-          {BT_GAME_PROGRAM, "--headless", "--scene", "FreeRoam", "--frames", "1800"}, true);
+          {BT_GAME_PROGRAM, "--headless", "--scene", "FreeRoam", "--frames", "1800"}, true, "");
 }
 BENCHMARK(BM_HeadlessCityMemory)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -147,8 +173,9 @@ void BM_WindowFirstCityFrame(benchmark::State& state) {
     }
     return;
   }
-  Measure(state, "window", {BT_GAME_PROGRAM, "--window", "--scene", "FreeRoam", "--frames", "1"},
-          true);
+  Measure(state, "window",
+          {BT_GAME_PROGRAM, "--window", "--scene", "FreeRoam", "--frames", "1", "--stats"}, true,
+          "first frame shown");
 }
 BENCHMARK(BM_WindowFirstCityFrame)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -167,14 +194,14 @@ void PrintSummary() {
     auto it = gFigures.find(row.name);
     if (it == gFigures.end()) continue;
     const Figures& f = it->second;
-    std::printf("  %-36s wall %7.1f ms, cpu %7.1f ms, peak resident %6.1f MB", row.what,
-                f.wall * 1e3, f.cpu * 1e3, double(f.maxRssKb) / 1024.0);
+    std::printf("  %-36s %7.1f ms (the whole run %.1f ms, cpu %.1f ms), peak resident %.1f MB",
+                row.what, f.first * 1e3, f.wall * 1e3, f.cpu * 1e3, double(f.maxRssKb) / 1024.0);
     if (row.targetMs > 0) std::printf(" (target <= %.0f ms)", row.targetMs);
     if (std::string(row.name) == "memory") std::printf(" (target <= 64 MB)");
     std::printf("\n");
     if (base != gFigures.end() && it != base && base->second.wall > 0) {
-      std::printf("  %-36s wall / baseline %.1f, wall - baseline %.1f ms\n", "",
-                  f.wall / base->second.wall, (f.wall - base->second.wall) * 1e3);
+      std::printf("  %-36s / baseline %.1f, - baseline %.1f ms\n", "", f.first / base->second.wall,
+                  (f.first - base->second.wall) * 1e3);
     }
   }
 }

@@ -729,6 +729,11 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
     }
 
     if (options.stats) {
+      // The moment the first picture is up, for the start-up benchmark.
+      if (frame == 1) {
+        std::printf("first frame shown\n");
+        std::fflush(stdout);
+      }
       ++statsFrames;
       statsSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       if (Clock::now() - statsSince >= std::chrono::seconds(1)) {
