@@ -81,11 +81,12 @@ Run Spawn(const std::vector<std::string>& args, const std::string& marker) {
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (marker.empty()) r.first = r.wall;
+  // An older build says nothing at its first frame: then the whole run counts.
+  if (!seen || marker.empty()) r.first = r.wall;
   r.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   r.maxRssKb = usage.ru_maxrss;
-  r.ok = seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return r;
 }
 
@@ -105,6 +106,7 @@ struct DataDir {
 
 struct Figures {
   double first = 0, wall = 0, cpu = 0;
+  double best = 0;  // the quickest run to the marker: what the machine gives when it is free
   long maxRssKb = 0;
   int runs = 0;
 };
@@ -113,6 +115,13 @@ std::map<std::string, Figures> gFigures;
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The game program: this build's, or another one named by GAME (to compare
+// builds in one run, as scripts/screenshots.sh takes it).
+std::string Game() {
+  const char* game = std::getenv("GAME");
+  return game && *game ? game : BT_GAME_PROGRAM;
 }
 
 // Spawns the program once per iteration; the benchmark's time is the wall time
@@ -136,7 +145,8 @@ void Measure(benchmark::State& state, const std::string& name, const std::vector
     cpus.push_back(r.cpu);
     maxRss = std::max(maxRss, r.maxRssKb);
   }
-  Figures f{Median(firsts), Median(walls), Median(cpus), maxRss, int(walls.size())};
+  Figures f{Median(firsts), Median(walls), Median(cpus), 0, maxRss, int(walls.size())};
+  f.best = firsts.empty() ? 0 : *std::min_element(firsts.begin(), firsts.end());
   gFigures[name] = f;
   state.counters["first_ms"] = f.first * 1e3;
   state.counters["exit_ms"] = f.wall * 1e3;
@@ -150,8 +160,7 @@ void BM_True(benchmark::State& state) {
 BENCHMARK(BM_True)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessFirstCityFrame(benchmark::State& state) {
-  Measure(state, "headless",
-          {BT_GAME_PROGRAM, "--headless", "--scene", "FreeRoam", "--frames", "1"}, true,
+  Measure(state, "headless", {Game(), "--headless", "--scene", "FreeRoam", "--frames", "1"}, true,
           "headless demo:");
 }
 BENCHMARK(BM_HeadlessFirstCityFrame)
@@ -160,8 +169,8 @@ BENCHMARK(BM_HeadlessFirstCityFrame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessCityMemory(benchmark::State& state) {
-  Measure(state, "memory",
-          {BT_GAME_PROGRAM, "--headless", "--scene", "FreeRoam", "--frames", "1800"}, true, "");
+  Measure(state, "memory", {Game(), "--headless", "--scene", "FreeRoam", "--frames", "1800"}, true,
+          "");
 }
 BENCHMARK(BM_HeadlessCityMemory)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -173,9 +182,8 @@ void BM_WindowFirstCityFrame(benchmark::State& state) {
     }
     return;
   }
-  Measure(state, "window",
-          {BT_GAME_PROGRAM, "--window", "--scene", "FreeRoam", "--frames", "1", "--stats"}, true,
-          "first frame shown");
+  Measure(state, "window", {Game(), "--window", "--scene", "FreeRoam", "--frames", "1", "--stats"},
+          true, "first frame shown");
 }
 BENCHMARK(BM_WindowFirstCityFrame)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -194,8 +202,10 @@ void PrintSummary() {
     auto it = gFigures.find(row.name);
     if (it == gFigures.end()) continue;
     const Figures& f = it->second;
-    std::printf("  %-36s %7.1f ms (the whole run %.1f ms, cpu %.1f ms), peak resident %.1f MB",
-                row.what, f.first * 1e3, f.wall * 1e3, f.cpu * 1e3, double(f.maxRssKb) / 1024.0);
+    std::printf(
+        "  %-36s %7.1f ms (best %.1f; the whole run %.1f ms, cpu %.1f ms), peak resident %.1f MB",
+        row.what, f.first * 1e3, f.best * 1e3, f.wall * 1e3, f.cpu * 1e3,
+        double(f.maxRssKb) / 1024.0);
     if (row.targetMs > 0) std::printf(" (target <= %.0f ms)", row.targetMs);
     if (std::string(row.name) == "memory") std::printf(" (target <= 64 MB)");
     std::printf("\n");

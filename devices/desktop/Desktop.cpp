@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <thread>
 
 #include "devices/desktop/DesktopDevices.h"
@@ -16,7 +17,7 @@
 #include "devices/desktop/WindowControls.h"
 #include "devices/desktop/XdgBrowser.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/synth/RegisterSynthClips.h"
+#include "engine/audio/synth/SynthClips.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/kits/vehicle/SkidMarks.h"
@@ -669,6 +670,11 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   AudioSystem* audio = rt.FindService<AudioSystem>();
   bool soundDevice = audio ? OpenAlOutput::ProbeDefaultDevice() : false;
 
+  // The sounds are made while the window and its GL driver start (the longest
+  // wait of the start), so the first frame that plays one does not make it.
+  std::future<std::vector<SynthClip>> clips;
+  if (audio) clips = std::async(std::launch::async, [] { return SynthesizeAllClips(22050); });
+
   auto devices = std::make_unique<DesktopDevices>(rt, options);
   if (!devices->OpenWindow(error)) return false;
   DesktopDevices& d = rt.Provide(std::move(devices));
@@ -680,7 +686,9 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   });
 
   if (audio) {
-    RegisterSynthClips(*audio);
+    for (SynthClip& clip : clips.get()) {
+      audio->AddClip(clip.name, std::move(clip.samples), clip.sampleRate);
+    }
     if (auto sound = OpenAlOutput::Open(*audio, rt.log, soundDevice)) {
       d.AttachSound(sound.get());
       audio->SetOutput(std::move(sound));
