@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/kits/vehicle/SkidMarks.h"
 #include "engine/render/Materials.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ScreenPictureLayer.h"
@@ -233,6 +234,10 @@ bool DesktopDevices::OpenWindow(std::string* error) {
     if (error) *error = std::string("no display: ") + SDL_GetError();
     return false;
   }
+  // There is a display: the widgets' pictures are drawn while the window and its
+  // GL driver start.
+  ui_ = std::make_unique<UiRenderer>();
+  ui_->DrawPicturesAhead();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     rt_.log.Info(std::string("no game controller support: ") + SDL_GetError());
   }
@@ -272,7 +277,6 @@ bool DesktopDevices::OpenWindow(std::string* error) {
     if (error) *error = "the 3D renderer did not start: " + why;
     return false;
   }
-  ui_ = std::make_unique<UiRenderer>();
   if (!ui_->Init(rt_.log, &why)) {
     if (error) *error = "the widget renderer did not start: " + why;
     return false;
