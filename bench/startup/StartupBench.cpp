@@ -2,7 +2,8 @@
 // is spawned again and again and waited for, and each run's wall time, CPU time
 // and peak resident memory (the kernel's ru_maxrss of the child) are taken.
 //   - headless, to the first city frame: `--headless --scene FreeRoam --frames 1`,
-//     to the line it prints after that frame;
+//     to the line it prints after that frame; on a first start (a fresh data
+//     directory: the store is made) and on later ones (the same directory);
 //   - headless, the city for 30 s of game time (traffic and pedestrians coming
 //     and going): its peak resident memory;
 //   - in the window, to the first city frame drawn and shown: `--window --scene
@@ -11,8 +12,8 @@
 // The times are read off the program's output as it comes through a pipe; the
 // whole run (exit included) is given too.
 // Each is also given against spawning /bin/true in the same run (the cost of
-// starting any process here), as these machines are shared and noisy. Each run
-// gets a fresh data directory of its own, removed afterwards.
+// starting any process here), as these machines are shared and noisy. Data
+// directories are made for the runs and removed afterwards.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -127,13 +128,14 @@ std::string Game() {
 // Spawns the program once per iteration; the benchmark's time is the wall time
 // to the marker line.
 void Measure(benchmark::State& state, const std::string& name, const std::vector<std::string>& args,
-             bool ownDataDir, const std::string& marker) {
+             bool ownDataDir, const std::string& marker, const std::string& sharedDataDir = "") {
   std::vector<double> firsts, walls, cpus;
   long maxRss = 0;
   for (auto _ : state) {
     DataDir data;
     std::vector<std::string> a = args;
-    if (ownDataDir) a.insert(a.end(), {"--data-dir", data.path});
+    if (ownDataDir)
+      a.insert(a.end(), {"--data-dir", sharedDataDir.empty() ? data.path : sharedDataDir});
     Run r = Spawn(a, marker);
     if (!r.ok) {
       state.SkipWithError((args[0] + " failed").c_str());
@@ -168,6 +170,17 @@ BENCHMARK(BM_HeadlessFirstCityFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A later start: the saved game and the configuration are there already.
+void BM_HeadlessFirstCityFrameAgain(benchmark::State& state) {
+  DataDir data;
+  Measure(state, "headless again", {Game(), "--headless", "--scene", "FreeRoam", "--frames", "1"},
+          true, "headless demo:", data.path);
+}
+BENCHMARK(BM_HeadlessFirstCityFrameAgain)
+    ->Iterations(41)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_HeadlessCityMemory(benchmark::State& state) {
   Measure(state, "memory", {Game(), "--headless", "--scene", "FreeRoam", "--frames", "1800"}, true,
           "");
@@ -196,6 +209,7 @@ void PrintSummary() {
     double targetMs;
   } rows[] = {{"true", "/bin/true", 0},
               {"headless", "headless, to the first city frame", 50},
+              {"headless again", "the same, a later start", 50},
               {"memory", "headless city, 30 s of game time", 0},
               {"window", "window, to the first city frame", 300}};
   for (const auto& row : rows) {
