@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Rect.h"
 
 namespace bt {
 
 class Runtime;
 class Screen;
+struct ComponentType;
 
 // Sends the mouse and the touches to the widgets (the Pointer phase of a frame).
 //
@@ -32,6 +36,17 @@ void RoutePointers(Runtime& rt);
 // The object that would receive a pointer at this position now (nullptr: none).
 Object* PointerTargetAt(Scene& scene, const Screen& screen, Vec2 position);
 
+// What a component class is to the pointer (a picture, a button, a slider),
+// found once per class.
+using UiKinds = std::vector<std::pair<const ComponentType*, uint8_t>>;
+
+// An object a pointer can land on this frame, with its rectangle on screen.
+struct HitEntry {
+  Object* object;
+  Rect rect;
+  bool takes;  // it takes the pointer itself (else a parent may)
+};
+
 // Per-scene routing memory: which object each pointer is over and pressed.
 class PointerRoutingState : public SceneExtension {
  public:
@@ -46,7 +61,11 @@ class PointerRoutingState : public SceneExtension {
   const std::vector<Track>& Tracks() const { return tracks_; }
 
  private:
+  friend void RoutePointers(Runtime& rt);
   std::vector<Track> tracks_;
+  // Kept from frame to frame: the classes seen and the frame's hit list.
+  UiKinds kinds_;
+  std::vector<HitEntry> hits_;
 };
 
 }  // namespace bt
