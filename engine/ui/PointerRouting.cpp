@@ -33,7 +33,14 @@ namespace {
 // What a component is to the pointer, by its class: found once per class with
 // dynamic_cast, as the walk over the screen's objects runs every frame a finger
 // is down.
-enum UiKind : uint8_t { kKnown = 1, kPicture = 2, kButton = 4, kSlider = 8 };
+enum UiKind : uint8_t {
+  kKnown = 1,
+  kImage = 2,
+  kRawImage = 4,
+  kPicture = kImage | kRawImage,
+  kButton = 8,
+  kSlider = 16
+};
 
 uint8_t KindOf(const Component& c, UiKinds& kinds) {
   const ComponentType* type = &c.Type();
@@ -41,7 +48,8 @@ uint8_t KindOf(const Component& c, UiKinds& kinds) {
     if (t == type) return kind;
   }
   uint8_t kind = kKnown;
-  if (dynamic_cast<const Image*>(&c) || dynamic_cast<const RawImage*>(&c)) kind |= kPicture;
+  if (dynamic_cast<const Image*>(&c)) kind |= kImage;
+  if (dynamic_cast<const RawImage*>(&c)) kind |= kRawImage;
   if (dynamic_cast<const Button*>(&c)) kind |= kButton;
   if (dynamic_cast<const Slider*>(&c)) kind |= kSlider;
   kinds.emplace_back(type, kind);
@@ -72,12 +80,17 @@ bool TakesPointer(const Object& o, UiKinds& kinds) {
   return false;
 }
 
-bool CatchesPointer(const Object& o) {
-  if (const Image* image = o.GetComponent<Image>();
-      image && image->Enabled() && image->raycastTarget)
-    return true;
-  if (const RawImage* raw = o.GetComponent<RawImage>(); raw && raw->Enabled() && raw->raycastTarget)
-    return true;
+// The object's first Image, or else its first RawImage, is shown and catches rays.
+bool CatchesPointer(const Object& o, UiKinds& kinds) {
+  const Image* image = nullptr;
+  const RawImage* raw = nullptr;
+  for (const auto& c : o.Components()) {
+    uint8_t kind = KindOf(*c, kinds);
+    if (!image && (kind & kImage)) image = static_cast<const Image*>(c.get());
+    if (!raw && (kind & kRawImage)) raw = static_cast<const RawImage*>(c.get());
+  }
+  if (image && image->Enabled() && image->raycastTarget) return true;
+  if (raw && raw->Enabled() && raw->raycastTarget) return true;
   return false;
 }
 
@@ -88,7 +101,7 @@ void CollectHits(Scene& scene, const Screen& screen, UiKinds& kinds, std::vector
   WalkUi(scene, screen, [&](const UiNode& node) {
     Object& o = *node.object;
     bool takes = TakesPointer(o, kinds);
-    if (takes || CatchesPointer(o)) hits.push_back({&o, node.frame.rect, takes});
+    if (takes || CatchesPointer(o, kinds)) hits.push_back({&o, node.frame.rect, takes});
   });
 }
 
