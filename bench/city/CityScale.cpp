@@ -198,3 +198,58 @@ BENCHMARK(BM_CityScale)
 
 }  // namespace
 }  // namespace bt::citybench
+
+namespace bt::citybench {
+namespace {
+
+// What pooling could save: the time and the heap allocations of making the
+// city's short-lived objects as the game makes them (a copy of a template), a
+// traffic car, a bullet and an explosion, against a steady frame of the city.
+void BM_CitySpawn(benchmark::State& state) {
+  City city;
+  Scene& scene = city.rt.CurrentSceneRef();
+  city.Frames(60);
+  struct Kind {
+    const char* what;
+    const char* path;
+    std::vector<double> times;
+    long allocations = 0;
+  };
+  Kind kinds[] = {{"traffic car", "TrafficSpawner/TrafficSedan/Car", {}, 0},
+                  {"bullet", "RealBullet", {}, 0},
+                  {"explosion", "Explosion", {}, 0}};
+  std::vector<double> frames;
+  for (auto _ : state) {
+    for (Kind& k : kinds) {
+      Object& templ = Need(scene, k.path);
+      long before = gAllocations.load();
+      double t0 = Now();
+      Object& copy = scene.Copy(templ, {-200, 0.1f, -300}, Quat::Identity());
+      if (!copy.ActiveSelf()) copy.SetActive(true);
+      double t = Now() - t0;
+      k.allocations += gAllocations.load() - before;
+      k.times.push_back(t);
+      scene.Remove(copy);
+    }
+    double t0 = Now();
+    city.rt.Frame(Runtime::kHeadlessFrame);
+    frames.push_back(Now() - t0);
+    state.SetIterationTime(Now() - t0);
+  }
+  Spread frame = SpreadOf(frames);
+  char line[512];
+  AddSummary("\nMaking short-lived objects (a copy of the template, as the game makes them):");
+  for (Kind& k : kinds) {
+    Spread s = SpreadOf(k.times);
+    std::snprintf(line, sizeof line,
+                  "  %-12s median %6.1f us, %5.1f allocations a copy; %.2f of a city frame "
+                  "(median %.1f us)",
+                  k.what, s.median * 1e6, double(k.allocations) / double(s.count ? s.count : 1),
+                  frame.median > 0 ? s.median / frame.median : 0.0, frame.median * 1e6);
+    AddSummary(line);
+  }
+}
+BENCHMARK(BM_CitySpawn)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bt::citybench
