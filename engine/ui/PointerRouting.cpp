@@ -43,16 +43,15 @@ enum UiKind : uint8_t {
 };
 
 uint8_t KindOf(const Component& c, UiKinds& kinds) {
-  const ComponentType* type = &c.Type();
-  for (const auto& [t, kind] : kinds) {
-    if (t == type) return kind;
-  }
+  const uint32_t index = c.Type().index;
+  if (index < kinds.size() && kinds[index] != 0) return kinds[index];
   uint8_t kind = kKnown;
   if (dynamic_cast<const Image*>(&c)) kind |= kImage;
   if (dynamic_cast<const RawImage*>(&c)) kind |= kRawImage;
   if (dynamic_cast<const Button*>(&c)) kind |= kButton;
   if (dynamic_cast<const Slider*>(&c)) kind |= kSlider;
-  kinds.emplace_back(type, kind);
+  if (index >= kinds.size()) kinds.resize(index + 1, 0);
+  kinds[index] = kind;
   return kind;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -13,7 +12,6 @@ namespace bt {
 
 class Runtime;
 class Screen;
-struct ComponentType;
 
 // Sends the mouse and the touches to the widgets (the Pointer phase of a frame).
 //
@@ -36,9 +34,9 @@ void RoutePointers(Runtime& rt);
 // The object that would receive a pointer at this position now (nullptr: none).
 Object* PointerTargetAt(Scene& scene, const Screen& screen, Vec2 position);
 
-// What a component class is to the pointer (a picture, a button, a slider),
-// found once per class.
-using UiKinds = std::vector<std::pair<const ComponentType*, uint8_t>>;
+// What each component class is to the pointer (a picture, a button, a
+// slider), by the class's number (ComponentType::index; 0: not found yet).
+using UiKinds = std::vector<uint8_t>;
 
 // An object a pointer can land on this frame, with its rectangle on screen.
 struct HitEntry {
