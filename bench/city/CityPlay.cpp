@@ -86,6 +86,11 @@ void BM_CityPlay(benchmark::State& state) {
   driving.reserve(kMostFrames);
   all.reserve(kMostFrames);
   long over2ms = 0, frames = 0;
+  // Heap allocations in frames in which no object was made or removed, nor in
+  // the frame before (as the idle and driving benchmarks count them).
+  long steadyFrames = 0, steadyAllocations = 0;
+  bool changedBefore = true;
+  Scene& scene = city.rt.CurrentSceneRef();
   autoplay::Bot::Status status = autoplay::Bot::Status::Playing;
   double total = 0;
   for (auto _ : state) {
@@ -93,11 +98,21 @@ void BM_CityPlay(benchmark::State& state) {
       status = bot.BeforeFrame();
       if (status != autoplay::Bot::Status::Playing) break;
       bool onFoot = bot.See().Visible("PlayerTransform");
+      size_t objects = scene.ObjectCount();
+      long allocationsBefore = gAllocations.load();
       double t0 = Now();
       city.rt.Frame(Runtime::kHeadlessFrame);
       double t = Now() - t0;
+      long made = gAllocations.load() - allocationsBefore;
       total += t;
+      bool changed = scene.ObjectCount() != objects;
+      bool steady = !changed && !changedBefore;
+      changedBefore = changed;
       if (frames < kFirstSecond) continue;
+      if (steady) {
+        ++steadyFrames;
+        steadyAllocations += made;
+      }
       (onFoot ? walking : driving).push_back(t);
       all.push_back(t);
       if (t > 0.002) ++over2ms;
@@ -132,8 +147,10 @@ void BM_CityPlay(benchmark::State& state) {
   row("walking", w);
   row("driving", d);
   row("all", a);
-  std::snprintf(line, sizeof line, "  frames over 2 ms after the first second: %ld (target 0)",
-                over2ms);
+  std::snprintf(line, sizeof line,
+                "  frames over 2 ms after the first second: %ld (target 0); %ld heap allocations "
+                "in the %ld frames without an object made or removed in them or the frame before",
+                over2ms, steadyAllocations, steadyFrames);
   AddSummary(line);
 }
 BENCHMARK(BM_CityPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
