@@ -79,6 +79,7 @@ ScenarioWindow WindowHooks(Runtime& rt, bool drawFrames) {
   w.screenshot = [&rt](const std::string& path, std::string* error) {
     return SaveFramePng(rt, path, error);
   };
+  w.adsReady = [&rt](bool ready) { return SetWindowAdsFill(rt, ready); };
   return w;
 }
 #endif

@@ -422,7 +422,10 @@ ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
   }
   if (cmd == "ads") {
     if (args(2) && words[1] == "ready" && (words[2] == "yes" || words[2] == "no")) {
-      if (!bridge::AdsReady(rt_, words[2] == "yes"))
+      // In the window the local test adverts stand in: `ads ready no` keeps them
+      // from ever holding the game, as none did in a recorded run.
+      bool ready = words[2] == "yes";
+      if (window_.adsReady ? !window_.adsReady(ready) : !bridge::AdsReady(rt_, ready))
         return Fail(number, "no scripted advert service");
       return Status::Ok;
     }

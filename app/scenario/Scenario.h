@@ -25,6 +25,9 @@ struct ScenarioWindow {
   std::function<bool()> frame;
   // Writes the frame on screen as a PNG; false with a message.
   std::function<bool(const std::string& path, std::string* error)> screenshot;
+  // `ads ready yes|no`: turns the window's adverts' fill on or off; false when
+  // there are none.
+  std::function<bool(bool ready)> adsReady;
 };
 
 // Plays a scenario script against a running game: one command a line, `#` starts

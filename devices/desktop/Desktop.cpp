@@ -766,4 +766,11 @@ bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
   return d->CaptureScreenshot(path, error);
 }
 
+bool SetWindowAdsFill(Runtime& rt, bool fill) {
+  auto* ads = dynamic_cast<LocalAds*>(rt.FindService<AdService>());
+  if (!ads) return false;
+  ads->SetFill(fill);
+  return true;
+}
+
 }  // namespace bt

@@ -55,4 +55,8 @@ bool RunScriptFrame(Runtime& rt);
 // out) and writes it as a PNG of the window's size. False with a message.
 bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error);
 
+// A script's `ads ready yes|no` in the window: turns the local test adverts' fill
+// on or off. False when the window's adverts are not in place.
+bool SetWindowAdsFill(Runtime& rt, bool fill);
+
 }  // namespace bt
