@@ -568,9 +568,14 @@ bool DesktopDevices::CaptureScreenshot(const std::string& path, std::string* err
   return SaveScreenshot(path, error);
 }
 
-bool DesktopDevices::ScriptFrame() {
+bool DesktopDevices::ScriptFrame(bool drawn) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point start = Clock::now();
+  if (!drawn) {
+    if (!PumpEvents()) return false;
+    rt_.Frame(Runtime::kHeadlessFrame);
+    return true;
+  }
   if (rt_.time.targetFrameRate > 0 && scriptFrameStart_ != Clock::time_point{}) {
     auto due =
         scriptFrameStart_ + std::chrono::duration_cast<Clock::duration>(
@@ -785,9 +790,9 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
   return exitCode;
 }
 
-bool RunScriptFrame(Runtime& rt) {
+bool RunScriptFrame(Runtime& rt, bool drawn) {
   DesktopDevices* d = rt.FindService<DesktopDevices>();
-  return d && d->ScriptFrame();
+  return d && d->ScriptFrame(drawn);
 }
 
 bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
@@ -797,6 +802,13 @@ bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
     return false;
   }
   return d->CaptureScreenshot(path, error);
+}
+
+bool SetWindowAdsFill(Runtime& rt, bool fill) {
+  auto* ads = dynamic_cast<LocalAds*>(rt.FindService<AdService>());
+  if (!ads) return false;
+  ads->SetFill(fill);
+  return true;
 }
 
 }  // namespace bt
