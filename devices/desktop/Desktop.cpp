@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <future>
 #include <thread>
@@ -37,6 +38,15 @@
 namespace bt {
 
 namespace {
+
+// Whether the video driver SDL started shows a window to someone: the offscreen
+// and dummy drivers do not, unless SDL_VIDEODRIVER named them on purpose.
+bool VideoDriverWanted(const char* driver) {
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && name == asked;
+}
 
 // Physical keys to the game's keys. Letters and digits by the symbol they type,
 // so WASD follow the keyboard's layout.
@@ -232,6 +242,13 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to its offscreen driver: a window nobody
+  // sees. Only a caller who asked for that driver by name gets it.
+  if (!VideoDriverWanted(SDL_GetCurrentVideoDriver())) {
+    if (error) *error = std::string("no display: SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver";
+    SDL_Quit();
     return false;
   }
   // There is a display: the widgets' pictures are drawn while the window and its
