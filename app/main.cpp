@@ -75,10 +75,14 @@ int RunMonkey(Runtime& rt, const Options& o) {
 // inside a drawn frame, so theirs are not).
 ScenarioWindow WindowHooks(Runtime& rt, bool drawFrames) {
   ScenarioWindow w;
-  if (drawFrames) w.frame = [&rt] { return RunScriptFrame(rt); };
+  if (drawFrames) {
+    w.frame = [&rt] { return RunScriptFrame(rt, true); };
+    w.undrawnFrame = [&rt] { return RunScriptFrame(rt, false); };
+  }
   w.screenshot = [&rt](const std::string& path, std::string* error) {
     return SaveFramePng(rt, path, error);
   };
+  w.adsReady = [&rt](bool ready) { return SetWindowAdsFill(rt, ready); };
   return w;
 }
 #endif

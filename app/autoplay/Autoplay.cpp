@@ -8,6 +8,7 @@
 #include "app/scenario/InputRecorder.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/services/Ads.h"
 #include "engine/store/MemoryStore.h"
 
 namespace bt::autoplay {
@@ -81,6 +82,9 @@ int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, s
     out << "blocktown: " << error << "\n";
     return 2;
   }
+  // No advert is ever ready, as in the window's attract mode: the run and its
+  // recording then play the same headless and in the window.
+  if (auto* ads = dynamic_cast<HeadlessAds*>(rt.FindService<AdService>())) ads->SetReady(false);
   out << "autoplay: seed " << options.seed << ", a fresh saved game, screen " << options.screenWidth
       << "x" << options.screenHeight << "\n";
   InputRecorder* recorder = nullptr;

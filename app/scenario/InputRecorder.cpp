@@ -94,6 +94,10 @@ InputRecorder* InputRecorder::Start(Runtime& rt, const std::string& path, const 
   r->Line("#   blocktown --headless --script " + path + " --seed " + seed + " --screen " + screen +
           " --data-dir $(mktemp -d)");
   r->Line("#! --seed " + seed + " --screen " + screen);
+  // A recorded run is played with no advert ready (the autoplay, a recording in
+  // the window): in a playback in the window a test advert would hold the game
+  // while the script's input goes on.
+  r->Line("ads ready no");
   r->Line("load " + setup.startScene);
 
   InputRecorder& self = rt.Provide(std::move(r));

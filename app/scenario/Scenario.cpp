@@ -186,7 +186,7 @@ void ScenarioRunner::RunFrames(int n) {
   for (int k = 0; k < n && !windowClosed_; ++k) {
     if (!window_.frame) {
       rt_.Frame(Runtime::kHeadlessFrame);
-    } else if (!window_.frame()) {
+    } else if (!(drawing_ || !window_.undrawnFrame ? window_.frame() : window_.undrawnFrame())) {
       windowClosed_ = true;
     }
   }
@@ -422,7 +422,10 @@ ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
   }
   if (cmd == "ads") {
     if (args(2) && words[1] == "ready" && (words[2] == "yes" || words[2] == "no")) {
-      if (!bridge::AdsReady(rt_, words[2] == "yes"))
+      // In the window the local test adverts stand in: `ads ready no` keeps them
+      // from ever holding the game, as none did in a recorded run.
+      bool ready = words[2] == "yes";
+      if (window_.adsReady ? !window_.adsReady(ready) : !bridge::AdsReady(rt_, ready))
         return Fail(number, "no scripted advert service");
       return Status::Ok;
     }
@@ -433,6 +436,13 @@ ScenarioRunner::Status ScenarioRunner::Execute(const std::vector<Token>& tokens,
       return Status::Ok;
     }
     return Fail(number, "usage: ads ready yes|no | ads next finished|skipped|failed");
+  }
+  if (cmd == "draw") {
+    if (!args(1) || (words[1] != "on" && words[1] != "off"))
+      return Fail(number, "usage: draw on|off");
+    // Headless nothing is drawn either way.
+    drawing_ = words[1] == "on";
+    return Status::Ok;
   }
   if (cmd == "screenshot") {
     if (!args(1)) return Fail(number, "usage: screenshot FILE");

@@ -23,8 +23,14 @@ struct ScenarioWindow {
   // Runs one game frame of exactly 1/60 s and shows it; false once the window
   // was closed (the script stops there).
   std::function<bool()> frame;
+  // The same frame, run at once and not drawn (after `draw off`); none: every
+  // frame goes through `frame`.
+  std::function<bool()> undrawnFrame;
   // Writes the frame on screen as a PNG; false with a message.
   std::function<bool(const std::string& path, std::string* error)> screenshot;
+  // `ads ready yes|no`: turns the window's adverts' fill on or off; false when
+  // there are none.
+  std::function<bool(bool ready)> adsReady;
 };
 
 // Plays a scenario script against a running game: one command a line, `#` starts
@@ -77,6 +83,8 @@ class ScenarioRunner {
   bool scriptError_ = false;
   ScenarioWindow window_;
   bool windowClosed_ = false;
+  // `draw off`: the window's frames run undrawn until `draw on`.
+  bool drawing_ = true;
   // Headless runs skip `screenshot` and say so once.
   bool toldNoScreenshots_ = false;
   // Fingers the script holds down, and where each is now (screen pixels).

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/city/CityBench.h"
+
 #include "app/GameSetup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
@@ -33,8 +35,12 @@
 
 // --- Counting allocator: every operator new of the program counts one ---
 
-namespace {
+namespace bt::citybench {
 std::atomic<long> gAllocations{0};
+}  // namespace bt::citybench
+
+namespace {
+using bt::citybench::gAllocations;
 
 void* Allocate(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -97,36 +103,61 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 }
 
 namespace bt {
-namespace {
+namespace citybench {
 
-// The time this thread ran, in seconds: on a shared machine a frame's wall time
-// also counts the moments another program had the core.
 double Now() {
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The city after its first seconds, as the headless game runs it.
-struct City {
-  Runtime rt;
-  PhysicsWorld* world = nullptr;
+City::City() {
+  rt.log.SetQuiet(true);
+  GameConfig config;
+  std::string error;
+  if (!SetUpGame(rt, config, std::unique_ptr<StoreBackend>(), &error) ||
+      !rt.LoadSceneNow("FreeRoam")) {
+    std::fprintf(stderr, "city benchmark: the game did not start: %s\n", error.c_str());
+    std::exit(1);
+  }
+  world = &rt.CurrentSceneRef().Extension<PhysicsWorld>();
+}
 
-  City() {
-    rt.log.SetQuiet(true);
-    GameConfig config;
-    std::string error;
-    if (!SetUpGame(rt, config, std::unique_ptr<StoreBackend>(), &error) ||
-        !rt.LoadSceneNow("FreeRoam")) {
-      std::fprintf(stderr, "city benchmark: the game did not start: %s\n", error.c_str());
-      std::exit(1);
-    }
-    world = &rt.CurrentSceneRef().Extension<PhysicsWorld>();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt.Frame(Runtime::kHeadlessFrame);
-  }
-};
+void City::Frames(int n) {
+  for (int i = 0; i < n; ++i) rt.Frame(Runtime::kHeadlessFrame);
+}
+
+Spread SpreadOf(std::vector<double> frames) {
+  Spread s;
+  s.count = frames.size();
+  if (frames.empty()) return s;
+  std::sort(frames.begin(), frames.end());
+  s.median = frames[frames.size() / 2];
+  s.p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  s.worst = frames.back();
+  return s;
+}
+
+namespace {
+double gReference = 0;
+std::vector<std::string> gSummary;
+}  // namespace
+
+double ReferenceSeconds() {
+  return gReference;
+}
+
+void AddSummary(const std::string& line) {
+  gSummary.push_back(line);
+}
+
+}  // namespace citybench
+
+namespace {
+
+using citybench::City;
+using citybench::gAllocations;
+using citybench::Now;
 
 // Forty of the city's traffic cars on the four east-west streets, driven by
 // the car kit through the keyboard's axes (full throttle, steering that swings
@@ -222,11 +253,11 @@ void MeasureFrames(benchmark::State& state, City& city, bool driving, const std:
   double bullet = after.Bullet() - before.Bullet();
   double moves = after.moves - before.moves;
   double steps = double(city.world->Steps() - stepsBefore);
-  std::sort(frames.begin(), frames.end());
+  citybench::Spread spread = citybench::SpreadOf(frames);
   FrameFigures f;
-  f.median = frames[frames.size() / 2];
-  f.p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-  f.worst = frames.back();
+  f.median = spread.median;
+  f.p99 = spread.p99;
+  f.worst = spread.worst;
   f.adapterShare = bullet > 0 ? adapter / bullet : 0;
   f.movesShare = bullet > 0 ? moves / bullet : 0;
   f.settingsAndPoses = ((after.sync - before.sync) - moves) / steps * 1e6;
@@ -276,8 +307,6 @@ __attribute__((noinline)) float ReferenceWork() {
   return x;
 }
 
-double gReference = 0;
-
 void BM_Reference(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReferenceWork());
   double best = 1e9;
@@ -286,7 +315,7 @@ void BM_Reference(benchmark::State& state) {
     benchmark::DoNotOptimize(ReferenceWork());
     best = std::min(best, Now() - t0);
   }
-  gReference = best;
+  citybench::gReference = best;
 }
 BENCHMARK(BM_Reference)->Unit(benchmark::kMicrosecond);
 
@@ -311,13 +340,15 @@ void PrintSummary() {
         "following game-code moves %.1f)\n",
         f.settingsAndPoses + f.writeBack + f.pairs + f.dispatch, f.settingsAndPoses, f.writeBack,
         f.pairs, f.dispatch, f.simulate + f.movesUs, f.simulate, f.movesUs);
-    if (gReference > 0)
+    double reference = citybench::ReferenceSeconds();
+    if (reference > 0)
       std::printf("           median / reference workload = %.2f (reference %.1f us)\n",
-                  f.median / gReference, gReference * 1e6);
+                  f.median / reference, reference * 1e6);
   }
   auto idle = gFigures.find("idle"), driving = gFigures.find("driving");
   if (idle != gFigures.end() && driving != gFigures.end())
     std::printf("  driving / idle median = %.2f\n", driving->second.median / idle->second.median);
+  for (const std::string& line : citybench::gSummary) std::printf("%s\n", line.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <future>
 #include <thread>
 
 #include "devices/desktop/DesktopDevices.h"
@@ -15,11 +18,12 @@
 #include "devices/desktop/WindowControls.h"
 #include "devices/desktop/XdgBrowser.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/synth/RegisterSynthClips.h"
+#include "engine/audio/synth/SynthClips.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/kits/vehicle/SkidMarks.h"
 #include "engine/render/Materials.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ScreenPictureLayer.h"
@@ -34,6 +38,15 @@
 namespace bt {
 
 namespace {
+
+// Whether the video driver SDL started shows a window to someone: the offscreen
+// and dummy drivers do not, unless SDL_VIDEODRIVER named them on purpose.
+bool VideoDriverWanted(const char* driver) {
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && name == asked;
+}
 
 // Physical keys to the game's keys. Letters and digits by the symbol they type,
 // so WASD follow the keyboard's layout.
@@ -231,6 +244,17 @@ bool DesktopDevices::OpenWindow(std::string* error) {
     if (error) *error = std::string("no display: ") + SDL_GetError();
     return false;
   }
+  // Without a display SDL falls back to its offscreen driver: a window nobody
+  // sees. Only a caller who asked for that driver by name gets it.
+  if (!VideoDriverWanted(SDL_GetCurrentVideoDriver())) {
+    if (error) *error = std::string("no display: SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver";
+    SDL_Quit();
+    return false;
+  }
+  // There is a display: the widgets' pictures are drawn while the window and its
+  // GL driver start.
+  ui_ = std::make_unique<UiRenderer>();
+  ui_->DrawPicturesAhead();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     rt_.log.Info(std::string("no game controller support: ") + SDL_GetError());
   }
@@ -270,7 +294,6 @@ bool DesktopDevices::OpenWindow(std::string* error) {
     if (error) *error = "the 3D renderer did not start: " + why;
     return false;
   }
-  ui_ = std::make_unique<UiRenderer>();
   if (!ui_->Init(rt_.log, &why)) {
     if (error) *error = "the widget renderer did not start: " + why;
     return false;
@@ -562,9 +585,14 @@ bool DesktopDevices::CaptureScreenshot(const std::string& path, std::string* err
   return SaveScreenshot(path, error);
 }
 
-bool DesktopDevices::ScriptFrame() {
+bool DesktopDevices::ScriptFrame(bool drawn) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point start = Clock::now();
+  if (!drawn) {
+    if (!PumpEvents()) return false;
+    rt_.Frame(Runtime::kHeadlessFrame);
+    return true;
+  }
   if (rt_.time.targetFrameRate > 0 && scriptFrameStart_ != Clock::time_point{}) {
     auto due =
         scriptFrameStart_ + std::chrono::duration_cast<Clock::duration>(
@@ -581,8 +609,17 @@ bool DesktopDevices::ScriptFrame() {
   return true;
 }
 
+namespace {
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
 void DesktopDevices::Draw(float particleStep, bool console) {
   stats_ = {};
+  const double start = ThreadSeconds();
   Scene* scene = rt_.CurrentScene();
   RenderOptions options;
   options.pixelWidth = width_;
@@ -598,6 +635,8 @@ void DesktopDevices::Draw(float particleStep, bool console) {
   for (const std::string& name : Materials::TakeUnknownNames()) {
     rt_.log.Warning("no material named \"" + name + "\": drawn in the default grey");
   }
+  const double built = ThreadSeconds();
+  stats_.buildSeconds = built - start;
   scene_->Draw(renderScene_, width_, height_, stats_);
 
   std::vector<UiDrawItem> items;
@@ -618,6 +657,7 @@ void DesktopDevices::Draw(float particleStep, bool console) {
     items.push_back(PausedText(width_, height_));
   }
   ui_->Draw(items, width_, height_, stats_);
+  stats_.drawSeconds = ThreadSeconds() - built;
 }
 
 void DesktopDevices::AddSkidMarks(Scene& scene) {
@@ -656,6 +696,11 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   AudioSystem* audio = rt.FindService<AudioSystem>();
   bool soundDevice = audio ? OpenAlOutput::ProbeDefaultDevice() : false;
 
+  // The sounds are made while the window and its GL driver start (the longest
+  // wait of the start), so the first frame that plays one does not make it.
+  std::future<std::vector<SynthClip>> clips;
+  if (audio) clips = std::async(std::launch::async, [] { return SynthesizeAllClips(22050); });
+
   auto devices = std::make_unique<DesktopDevices>(rt, options);
   if (!devices->OpenWindow(error)) return false;
   DesktopDevices& d = rt.Provide(std::move(devices));
@@ -667,7 +712,9 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   });
 
   if (audio) {
-    RegisterSynthClips(*audio);
+    for (SynthClip& clip : clips.get()) {
+      audio->AddClip(clip.name, std::move(clip.samples), clip.sampleRate);
+    }
     if (auto sound = OpenAlOutput::Open(*audio, rt.log, soundDevice)) {
       d.AttachSound(sound.get());
       audio->SetOutput(std::move(sound));
@@ -716,14 +763,22 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
     }
 
     if (options.stats) {
+      // The moment the first picture is up, for the start-up benchmark.
+      if (frame == 1) {
+        std::printf("first frame shown\n");
+        std::fflush(stdout);
+      }
       ++statsFrames;
       statsSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       if (Clock::now() - statsSince >= std::chrono::seconds(1)) {
         const GlStats& s = d->LastStats();
-        std::printf("frame %.2f ms (%.0f fps), %d draw calls, %ld triangles\n",
-                    1000.0 * statsSeconds / statsFrames,
-                    statsFrames / std::chrono::duration<double>(Clock::now() - statsSince).count(),
-                    s.drawCalls, s.triangles);
+        std::printf(
+            "frame %.2f ms (%.0f fps), %d draw calls, %ld triangles; drawing data %.2f ms, draws "
+            "issued %.2f ms; %ld instances, %ld written to the GPU\n",
+            1000.0 * statsSeconds / statsFrames,
+            statsFrames / std::chrono::duration<double>(Clock::now() - statsSince).count(),
+            s.drawCalls, s.triangles, 1000.0 * s.buildSeconds, 1000.0 * s.drawSeconds, s.instances,
+            s.instancesWritten);
         std::fflush(stdout);
         statsSince = Clock::now();
         statsFrames = 0;
@@ -752,9 +807,9 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
   return exitCode;
 }
 
-bool RunScriptFrame(Runtime& rt) {
+bool RunScriptFrame(Runtime& rt, bool drawn) {
   DesktopDevices* d = rt.FindService<DesktopDevices>();
-  return d && d->ScriptFrame();
+  return d && d->ScriptFrame(drawn);
 }
 
 bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
@@ -764,6 +819,13 @@ bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
     return false;
   }
   return d->CaptureScreenshot(path, error);
+}
+
+bool SetWindowAdsFill(Runtime& rt, bool fill) {
+  auto* ads = dynamic_cast<LocalAds*>(rt.FindService<AdService>());
+  if (!ads) return false;
+  ads->SetFill(fill);
+  return true;
 }
 
 }  // namespace bt

@@ -48,11 +48,16 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options);
 // One frame of a script playing in the window: the waiting events are handled
 // (with `scripted` only closing and resizing count), the game runs a frame of
 // exactly 1/60 s and it is drawn, no faster than the game's target frame rate.
-// False once the window was closed.
-bool RunScriptFrame(Runtime& rt);
+// Not `drawn`, it runs at once and shows nothing (a script's `draw off`): the
+// game's frame is the same either way. False once the window was closed.
+bool RunScriptFrame(Runtime& rt, bool drawn = true);
 
 // Draws the current frame again (nothing moves; the developer console is left
 // out) and writes it as a PNG of the window's size. False with a message.
 bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error);
+
+// A script's `ads ready yes|no` in the window: turns the local test adverts' fill
+// on or off. False when the window's adverts are not in place.
+bool SetWindowAdsFill(Runtime& rt, bool fill);
 
 }  // namespace bt

@@ -54,7 +54,7 @@ class DesktopDevices {
   // no console) and writes that picture as a PNG.
   bool CaptureScreenshot(const std::string& path, std::string* error);
   // One frame of a script (see RunScriptFrame).
-  bool ScriptFrame();
+  bool ScriptFrame(bool drawn);
   // F12 asked for a screenshot (taken at the next frame, into the data folder).
   bool TakeScreenshotRequest();
 

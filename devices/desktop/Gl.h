@@ -10,10 +10,18 @@
 
 namespace bt {
 
-// What a frame cost the GPU side, for --stats and the draw-call budget.
+// What a frame cost, for --stats, the draw-call budget and the render benchmark.
 struct GlStats {
   int drawCalls = 0;
   long triangles = 0;
+  // Mesh instances in the frame's drawing data, and how many of them were
+  // written to the GPU this frame.
+  long instances = 0;
+  long instancesWritten = 0;
+  // This thread's CPU time: taking the drawing data from the scene, and issuing
+  // the 3D and widget draws (with what the GL driver does on this thread).
+  double buildSeconds = 0;
+  double drawSeconds = 0;
 };
 
 // Compiles and links a program; 0 with the compiler's message on failure.

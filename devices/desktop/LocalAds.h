@@ -42,6 +42,9 @@ class LocalAds : public AdService {
   void Show(const std::string& placement, ResultCallback onResult) override;
   void Update(float unscaledDt) override;
 
+  // A script's `ads ready yes|no`: with no fill nothing is ever ready from now on.
+  void SetFill(bool fill) { settings_.noFill = !fill; }
+
   // --- The advert on screen ---
   bool Showing() const { return showing_; }
   bool ShowingRewarded() const { return showing_ && rewarded_; }

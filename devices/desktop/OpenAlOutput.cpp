@@ -102,15 +102,17 @@ unsigned OpenAlOutput::BufferFor(const std::string& clip) {
   auto it = buffers_.find(clip);
   if (it != buffers_.end()) return it->second;
   const AudioClipData* data = audio_.FindClip(clip);
-  if (!data || data->samples.empty() || data->sampleRate <= 0) return 0;
-  std::vector<int16_t> pcm(data->samples.size());
+  if (!data || data->SampleCount() == 0 || data->SampleRate() <= 0) return 0;
+  // The clip is made here, the first time it is heard, if it was not yet.
+  const std::vector<float>& samples = data->Samples();
+  std::vector<int16_t> pcm(samples.size());
   for (size_t i = 0; i < pcm.size(); ++i) {
-    pcm[i] = static_cast<int16_t>(std::lround(Clamp(data->samples[i], -1, 1) * 32767));
+    pcm[i] = static_cast<int16_t>(std::lround(Clamp(samples[i], -1, 1) * 32767));
   }
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
-               data->sampleRate);
+               data->SampleRate());
   buffers_.emplace(clip, buffer);
   return buffer;
 }

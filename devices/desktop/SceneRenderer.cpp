@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "devices/desktop/Meshes.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/Materials.h"
 
 namespace bt {
@@ -19,13 +20,22 @@ constexpr const char* kPlaceInstance = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aRound;
-layout(location = 3) in vec4 iRow0;
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
-layout(location = 6) in vec4 iSize;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iEmissive;
-layout(location = 9) in vec4 iPattern;
+layout(location = 3) in uint iSlot;
+uniform samplerBuffer uInstances;
+
+vec4 iRow0, iRow1, iRow2, iSize, iColor, iEmissive, iPattern;
+
+// The instance's seven texels in the kept instance buffer (see SceneRenderer::InstanceGpu).
+void FetchInstance() {
+  int base = int(iSlot) * 7;
+  iRow0 = texelFetch(uInstances, base);
+  iRow1 = texelFetch(uInstances, base + 1);
+  iRow2 = texelFetch(uInstances, base + 2);
+  iSize = texelFetch(uInstances, base + 3);
+  iColor = texelFetch(uInstances, base + 4);
+  iEmissive = texelFetch(uInstances, base + 5);
+  iPattern = texelFetch(uInstances, base + 6);
+}
 
 vec3 LocalPosition(out vec3 localNormal) {
   vec3 size = max(iSize.xyz, vec3(1e-4));
@@ -60,6 +70,7 @@ flat out vec4 vPattern;
 flat out vec4 vSize;
 
 void main() {
+  FetchInstance();
   vec3 localNormal;
   vec3 local = LocalPosition(localNormal);
   vec3 world = ToWorld(local);
@@ -244,6 +255,7 @@ void main() {
 constexpr const char* kDepthVertex = R"(
 uniform mat4 uViewProj;
 void main() {
+  FetchInstance();
   vec3 n;
   gl_Position = uViewProj * vec4(ToWorld(LocalPosition(n)), 1.0);
 }
@@ -356,9 +368,6 @@ void SetColor3(GLuint program, const char* name, Color c, float k = 1) {
   glUniform3f(glGetUniformLocation(program, name), c.r * k, c.g * k, c.b * k);
 }
 
-// Depth of the sun's view around the shadowed area, metres: tall buildings and
-// mountains that cast into it must fit.
-constexpr float kShadowDepthRange = 400;
 // Depth comparison slack in metres (flat to the sun, and added for grazing
 // surfaces): enough against shadow acne, small enough that a car's shadow still
 // touches its wheels.
@@ -379,6 +388,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.indices);
   }
   glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteTextures(1, &instanceTexture_);
+  glDeleteBuffers(1, &slotBuffer_);
   glDeleteBuffers(1, &particleBuffer_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteVertexArrays(1, &skyVao_);
@@ -406,6 +417,16 @@ bool SceneRenderer::Init(std::string* error) {
   if (!decalProgram_) return false;
 
   glGenBuffers(1, &instanceBuffer_);
+  glGenTextures(1, &instanceTexture_);
+  glGenBuffers(1, &slotBuffer_);
+  GLint texels = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+  maxInstances_ = static_cast<size_t>(std::max(texels, 0)) / kTexelsPerInstance;
+  for (GLuint program : {meshProgram_, depthProgram_}) {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uInstances"), kInstanceUnit);
+  }
+  glUseProgram(0);
   for (size_t k = 0; k < meshes_.size(); ++k) {
     MeshData data = BuildMesh(static_cast<MeshKind>(k));
     MeshGpu& m = meshes_[k];
@@ -430,11 +451,11 @@ bool SceneRenderer::Init(std::string* error) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4),
                  data.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint loc = 3; loc <= 9; ++loc) {
-      glEnableVertexAttribArray(loc);
-      glVertexAttribDivisor(loc, 1);
-    }
+    // Each instance's slot, from the frame's slot lists.
+    glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
+    glEnableVertexAttribArray(3);
+    glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(uint32_t), nullptr);
+    glVertexAttribDivisor(3, 1);
   }
 
   glGenVertexArrays(1, &particleVao_);
@@ -492,103 +513,100 @@ void SceneRenderer::EnsureShadowMap(int size) {
   shadowSize_ = size;
 }
 
-void SceneRenderer::FillInstances(const RenderScene& scene, const std::vector<uint32_t>& order) {
-  instanceData_.resize(order.size());
-  for (size_t i = 0; i < order.size(); ++i) {
-    const MeshInstance& m = scene.instances[order[i]];
-    const Material& mat = Materials::At(m.material);
-    InstanceGpu& g = instanceData_[i];
-    for (int c = 0; c < 4; ++c) {
-      g.row0[c] = m.pose.At(0, c);
-      g.row1[c] = m.pose.At(1, c);
-      g.row2[c] = m.pose.At(2, c);
+static_assert(sizeof(SceneRenderer::InstanceGpu) == 7 * 4 * sizeof(float),
+              "the vertex shader fetches seven texels an instance");
+
+SceneRenderer::InstanceGpu SceneRenderer::Pack(const MeshInstance& m) {
+  InstanceGpu g{};
+  if (!m.drawn) return g;  // size 0: draws nothing, were it ever drawn
+  const Material& mat = Materials::At(m.material);
+  for (int c = 0; c < 4; ++c) {
+    g.row0[c] = m.pose.At(0, c);
+    g.row1[c] = m.pose.At(1, c);
+    g.row2[c] = m.pose.At(2, c);
+  }
+  g.size[0] = m.size.x;
+  g.size[1] = m.size.y;
+  g.size[2] = m.size.z;
+  g.size[3] = static_cast<float>(mat.pattern);
+  g.color[0] = mat.color.r;
+  g.color[1] = mat.color.g;
+  g.color[2] = mat.color.b;
+  g.color[3] = mat.color.a;
+  g.emissive[0] = mat.emissive.r;
+  g.emissive[1] = mat.emissive.g;
+  g.emissive[2] = mat.emissive.b;
+  g.emissive[3] = mat.patternScale;
+  g.pattern[0] = mat.patternColor.r;
+  g.pattern[1] = mat.patternColor.g;
+  g.pattern[2] = mat.patternColor.b;
+  g.pattern[3] = mat.unlit ? 1.0f : 0.0f;
+  return g;
+}
+
+long SceneRenderer::UploadInstances(const RenderScene& scene) {
+  // The same build again (a screenshot of the frame on screen): nothing to send.
+  if (scene.series == series_ && scene.build == build_ && series_ != 0) return 0;
+  const size_t n = std::min(scene.instances.size(), maxInstances_);
+  const bool whole =
+      scene.allChanged || scene.series != series_ || scene.build != build_ + 1 || n > capacity_;
+  series_ = scene.series;
+  build_ = scene.build;
+  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+  if (whole) {
+    if (n > capacity_) {
+      // Room to grow, so traffic coming and going does not send everything again.
+      capacity_ = std::min(std::max<size_t>(n + n / 2, 256), std::max(maxInstances_, n));
+      glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(InstanceGpu)),
+                   nullptr, GL_DYNAMIC_DRAW);
+      glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+      glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
     }
-    g.size[0] = m.size.x;
-    g.size[1] = m.size.y;
-    g.size[2] = m.size.z;
-    g.size[3] = static_cast<float>(mat.pattern);
-    g.color[0] = mat.color.r;
-    g.color[1] = mat.color.g;
-    g.color[2] = mat.color.b;
-    g.color[3] = mat.color.a;
-    g.emissive[0] = mat.emissive.r;
-    g.emissive[1] = mat.emissive.g;
-    g.emissive[2] = mat.emissive.b;
-    g.emissive[3] = mat.patternScale;
-    g.pattern[0] = mat.patternColor.r;
-    g.pattern[1] = mat.patternColor.g;
-    g.pattern[2] = mat.patternColor.b;
-    g.pattern[3] = mat.unlit ? 1.0f : 0.0f;
+    staging_.resize(n);
+    for (size_t i = 0; i < n; ++i) staging_[i] = Pack(scene.instances[i]);
+    glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(InstanceGpu)),
+                    staging_.data());
+    return static_cast<long>(n);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(InstanceGpu)),
-               instanceData_.data(), GL_STREAM_DRAW);
-}
-
-void SceneRenderer::BindInstances(MeshKind kind, size_t firstInstance) {
-  // GL 3.3 has no base instance: point the instance attributes at the run instead.
-  glBindVertexArray(meshes_[static_cast<size_t>(kind)].vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  size_t base = firstInstance * sizeof(InstanceGpu);
-  for (GLuint k = 0; k < 7; ++k) {
-    glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
-                          reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
-  }
-}
-
-void SceneRenderer::DrawBatches(const std::vector<uint32_t>& order, const RenderScene& scene,
-                                GlStats& stats) {
-  GLint kindLoc = glGetUniformLocation(meshProgram_, "uMeshKind");
+  // Only the slots the build wrote, a run of neighbours at a time.
+  changed_.assign(scene.changed.begin(), scene.changed.end());
+  std::sort(changed_.begin(), changed_.end());
+  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+  long written = 0;
   size_t i = 0;
-  while (i < order.size()) {
-    MeshKind kind = scene.instances[order[i]].mesh;
+  while (i < changed_.size() && changed_[i] < n) {
     size_t j = i;
-    while (j < order.size() && scene.instances[order[j]].mesh == kind) ++j;
-    BindInstances(kind, i);
-    if (kindLoc >= 0) glUniform1i(kindLoc, static_cast<int>(kind));
-    const MeshGpu& m = meshes_[static_cast<size_t>(kind)];
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(j - i));
-    ++stats.drawCalls;
-    stats.triangles += static_cast<long>(m.indexCount / 3) * static_cast<long>(j - i);
+    staging_.clear();
+    while (j < changed_.size() && changed_[j] < n && changed_[j] == changed_[i] + (j - i)) {
+      staging_.push_back(Pack(scene.instances[changed_[j]]));
+      ++j;
+    }
+    glBufferSubData(GL_TEXTURE_BUFFER, static_cast<GLintptr>(changed_[i] * sizeof(InstanceGpu)),
+                    static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceGpu)),
+                    staging_.data());
+    written += static_cast<long>(j - i);
     i = j;
   }
+  return written;
 }
 
-bool SceneRenderer::ShadowPass(const RenderScene& scene, const CameraView& camera,
-                               Mat4* lightViewProj, GlStats& stats) {
-  const QualitySettings& q = scene.quality;
-  if (!q.shadows || !scene.light.shadows || q.shadowMapSize <= 0) return false;
-  EnsureShadowMap(q.shadowMapSize);
-
-  Vec3 dir = scene.light.direction.Normalized();
-  float range = q.shadowRange;
-  Vec3 focus = camera.position + camera.forward * (range * 0.35f);
-  Quat lightRot = Quat::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
-  float half = range * 0.6f;
-  // Snap the focus to whole shadow texels so the shadows do not crawl as the camera moves.
-  float texel = 2 * half / static_cast<float>(q.shadowMapSize);
-  Vec3 inLight = lightRot.Inverse() * focus;
-  inLight.x = std::floor(inLight.x / texel) * texel;
-  inLight.y = std::floor(inLight.y / texel) * texel;
-  focus = lightRot * inLight;
-  const float depthRange = kShadowDepthRange;
-  Mat4 view = Mat4::View(focus - dir * (depthRange * 0.5f), lightRot);
-  Mat4 proj = Mat4::Orthographic(half, 1.0f, 1.0f, depthRange);
-  *lightViewProj = proj * view;
-
-  Frustum frustum = Frustum::FromViewProjection(*lightViewProj);
-  scratch_.clear();
-  for (uint32_t i = 0; i < scene.instances.size(); ++i) {
-    const MeshInstance& m = scene.instances[i];
-    if (!m.castShadows || m.transparent) continue;
-    if (!frustum.IntersectsSphere(m.boundsCenter, m.boundsRadius)) continue;
-    scratch_.push_back(i);
+void SceneRenderer::DrawPass(const DrawLists::Pass& pass, GLint kindLocation, GlStats& stats) {
+  for (const DrawBatch& batch : pass.batches) {
+    // GL 3.3 has no base instance: point the slot attribute at the batch instead.
+    const MeshGpu& m = meshes_[static_cast<size_t>(batch.mesh)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
+    glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(uint32_t),
+                           reinterpret_cast<void*>(batch.first * sizeof(uint32_t)));
+    if (kindLocation >= 0) glUniform1i(kindLocation, static_cast<int>(batch.mesh));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<long>(m.indexCount / 3) * static_cast<long>(batch.count);
   }
-  std::stable_sort(scratch_.begin(), scratch_.end(), [&](uint32_t a, uint32_t b) {
-    return scene.instances[a].mesh < scene.instances[b].mesh;
-  });
+}
 
+void SceneRenderer::ShadowPass(GlStats& stats) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -599,26 +617,10 @@ bool SceneRenderer::ShadowPass(const RenderScene& scene, const CameraView& camer
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depthProgram_);
-  SetMat4(depthProgram_, "uViewProj", *lightViewProj);
-  if (!scratch_.empty()) {
-    FillInstances(scene, scratch_);
-    size_t i = 0;
-    while (i < scratch_.size()) {
-      MeshKind kind = scene.instances[scratch_[i]].mesh;
-      size_t j = i;
-      while (j < scratch_.size() && scene.instances[scratch_[j]].mesh == kind) ++j;
-      BindInstances(kind, i);
-      const MeshGpu& m = meshes_[static_cast<size_t>(kind)];
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(j - i));
-      ++stats.drawCalls;
-      stats.triangles += static_cast<long>(m.indexCount / 3) * static_cast<long>(j - i);
-      i = j;
-    }
-  }
+  SetMat4(depthProgram_, "uViewProj", lists_.lightViewProjection);
+  DrawPass(lists_.shadow, -1, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return true;
 }
 
 void SceneRenderer::DrawSky(const CameraView& camera, const RenderScene& scene, GlStats& stats) {
@@ -711,6 +713,7 @@ void SceneRenderer::DrawDecals(const RenderScene& scene, const CameraView& camer
 
 void SceneRenderer::Draw(const RenderScene& scene, int width, int height, GlStats& stats) {
   if (!ready_) return;
+  stats.instances = static_cast<long>(scene.DrawnCount());
   glViewport(0, 0, width, height);
   if (scene.cameras.empty()) {
     glClearColor(0.12f, 0.12f, 0.14f, 1);
@@ -721,15 +724,29 @@ void SceneRenderer::Draw(const RenderScene& scene, int width, int height, GlStat
   glClearColor(first.r, first.g, first.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // One shadow map a frame, from the last camera that paints the whole picture.
-  const CameraView* shadowCamera = &scene.cameras.back();
-  for (const CameraView& c : scene.cameras) {
-    if (c.clearColor) shadowCamera = &c;
-  }
-  Mat4 lightViewProj;
-  bool shadows = ShadowPass(scene, *shadowCamera, &lightViewProj, stats);
 
-  for (const CameraView& camera : scene.cameras) {
+  // The instances live on the GPU from frame to frame: only what the build wrote
+  // goes again. The frame's slot lists go in one buffer.
+  stats.instancesWritten = UploadInstances(scene);
+  lists_.Make(scene);
+  glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lists_.slots.size() * sizeof(uint32_t)),
+               lists_.slots.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+  glActiveTexture(GL_TEXTURE0);
+
+  const CameraView* shadowCamera = &scene.cameras[static_cast<size_t>(lists_.shadowCamera)];
+  const bool shadows = lists_.shadows;
+  if (shadows) {
+    EnsureShadowMap(scene.quality.shadowMapSize);
+    ShadowPass(stats);
+  }
+  const Mat4 lightViewProj = shadows ? lists_.lightViewProjection : Mat4();
+
+  GLint kindLoc = glGetUniformLocation(meshProgram_, "uMeshKind");
+  for (size_t c = 0; c < scene.cameras.size(); ++c) {
+    const CameraView& camera = scene.cameras[c];
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -763,36 +780,17 @@ void SceneRenderer::Draw(const RenderScene& scene, int width, int height, GlStat
     glDisable(GL_BLEND);
 
     // Opaque meshes grouped by primitive: one instanced draw per primitive.
-    scratch_.clear();
-    for (uint32_t i : camera.visible) {
-      if (!scene.instances[i].transparent) scratch_.push_back(i);
-    }
-    std::stable_sort(scratch_.begin(), scratch_.end(), [&](uint32_t a, uint32_t b) {
-      return scene.instances[a].mesh < scene.instances[b].mesh;
-    });
-    if (!scratch_.empty()) {
-      FillInstances(scene, scratch_);
-      DrawBatches(scratch_, scene, stats);
-    }
+    DrawPass(lists_.opaque[c], kindLoc, stats);
 
     DrawDecals(scene, camera, stats);
     glUseProgram(meshProgram_);
 
     // See-through meshes (the mission marker) back to front over the opaque ones.
-    scratch_.clear();
-    for (uint32_t i : camera.visible) {
-      if (scene.instances[i].transparent) scratch_.push_back(i);
-    }
-    if (!scratch_.empty()) {
-      std::sort(scratch_.begin(), scratch_.end(), [&](uint32_t a, uint32_t b) {
-        return (scene.instances[a].boundsCenter - camera.position).SqrLength() >
-               (scene.instances[b].boundsCenter - camera.position).SqrLength();
-      });
+    if (!lists_.transparent[c].batches.empty()) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-      FillInstances(scene, scratch_);
-      DrawBatches(scratch_, scene, stats);
+      DrawPass(lists_.transparent[c], kindLoc, stats);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }

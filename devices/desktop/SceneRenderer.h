@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devices/desktop/Gl.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/RenderScene.h"
 
 namespace bt {
@@ -12,7 +13,9 @@ namespace bt {
 // Draws a RenderScene with OpenGL 3.3: every camera in depth order, each with a
 // sky, the meshes instanced by primitive (one draw per primitive in view, so a
 // whole city is a few dozen draws), the sun's shadows, fog, the decals (skid
-// marks) and the particles.
+// marks) and the particles. The mesh instances are kept on the GPU (a buffer
+// texture, a slot each) and only those the frame's build wrote are sent again;
+// each pass sends its list of slots (DrawLists).
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -25,18 +28,20 @@ class SceneRenderer {
   // the picture is cleared to a dark grey.
   void Draw(const RenderScene& scene, int width, int height, GlStats& stats);
 
- private:
-  struct MeshGpu {
-    GLuint vao = 0, vertices = 0, indices = 0;
-    GLsizei indexCount = 0;
-  };
-  // Per-instance attributes, as the vertex shader reads them.
+ public:
+  // An instance as the vertex shader fetches it: seven RGBA32F texels a slot.
   struct InstanceGpu {
     float row0[4], row1[4], row2[4];
     float size[4];  // xyz size, w pattern
     float color[4];
     float emissive[4];  // rgb emissive, w pattern scale
     float pattern[4];   // rgb pattern colour, w unlit
+  };
+
+ private:
+  struct MeshGpu {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
   };
   struct DecalVertex {
     float position[3];
@@ -48,11 +53,14 @@ class SceneRenderer {
     float additive;
   };
 
-  void FillInstances(const RenderScene& scene, const std::vector<uint32_t>& order);
-  void DrawBatches(const std::vector<uint32_t>& order, const RenderScene& scene, GlStats& stats);
-  void BindInstances(MeshKind kind, size_t firstInstance);
-  bool ShadowPass(const RenderScene& scene, const CameraView& camera, Mat4* lightViewProj,
-                  GlStats& stats);
+  static constexpr size_t kTexelsPerInstance = 7;
+  static constexpr GLint kInstanceUnit = 1;  // the shadow map is on unit 0
+
+  static InstanceGpu Pack(const MeshInstance& m);
+  // Sends the slots the build wrote (all of them for a new series); how many.
+  long UploadInstances(const RenderScene& scene);
+  void DrawPass(const DrawLists::Pass& pass, GLint kindLocation, GlStats& stats);
+  void ShadowPass(GlStats& stats);
   void DrawSky(const CameraView& camera, const RenderScene& scene, GlStats& stats);
   void DrawParticles(const RenderScene& scene, const CameraView& camera, GlStats& stats);
   void DrawDecals(const RenderScene& scene, const CameraView& camera, GlStats& stats);
@@ -62,12 +70,17 @@ class SceneRenderer {
   GLuint meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
   GLuint decalProgram_ = 0, decalVao_ = 0, decalBuffer_ = 0;
   std::array<MeshGpu, static_cast<size_t>(MeshKind::Count)> meshes_{};
-  GLuint instanceBuffer_ = 0;
+  GLuint instanceBuffer_ = 0, instanceTexture_ = 0, slotBuffer_ = 0;
+  size_t capacity_ = 0;              // instance slots the buffer has room for
+  size_t maxInstances_ = 0;          // what the driver's buffer textures allow
+  uint64_t series_ = 0, build_ = 0;  // the build the buffer holds
+  DrawLists lists_;
   GLuint particleVao_ = 0, particleBuffer_ = 0;
   GLuint skyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
-  std::vector<InstanceGpu> instanceData_;
+  std::vector<InstanceGpu> staging_;
+  std::vector<uint32_t> changed_;
   std::vector<ParticleGpu> particleData_;
   std::vector<DecalVertex> decalData_;
   std::vector<uint32_t> scratch_;

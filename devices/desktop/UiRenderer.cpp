@@ -1,6 +1,7 @@
 #include "devices/desktop/UiRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -97,12 +98,35 @@ bool UiRenderer::Init(Log& log, std::string* error) {
   return true;
 }
 
+void UiRenderer::DrawPicturesAhead() {
+  ahead_ = std::async(std::launch::async, [] {
+    std::vector<std::pair<std::string, Picture>> all;
+    for (const std::string& name : PictureNames()) {
+      Picture picture;
+      if (DrawPicture(name, picture)) all.emplace_back(name, std::move(picture));
+    }
+    return all;
+  });
+}
+
 const UiRenderer::Texture& UiRenderer::PictureTexture(const std::string& name) {
   auto it = pictures_.find(name);
   if (it != pictures_.end()) return it->second;
+  if (ahead_.valid() && ahead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    for (auto& [drawn, picture] : ahead_.get()) drawnAhead_[drawn] = std::move(picture);
+  }
   Texture t;
   Picture pic;
-  if (DrawPicture(name, pic)) {
+  auto ahead = drawnAhead_.find(name);
+  bool drawn = false;
+  if (ahead != drawnAhead_.end()) {
+    pic = std::move(ahead->second);
+    drawnAhead_.erase(ahead);
+    drawn = true;
+  } else {
+    drawn = DrawPicture(name, pic);
+  }
+  if (drawn) {
     t.id = Upload(pic.width, pic.height, pic.rgba.data(), false);
   } else {
     if (warned_.insert(name).second) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "devices/desktop/Font.h"
 #include "devices/desktop/Gl.h"
+#include "engine/render/Pictures.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace bt {
@@ -27,6 +30,10 @@ class UiRenderer {
   void Draw(const std::vector<UiDrawItem>& items, int width, int height, GlStats& stats);
 
   FontLibrary& Fonts() { return fonts_; }
+  // Draws every named picture on a thread of its own (started before the window
+  // and its GL driver, which take longest): a widget naming one that is ready
+  // gets it sent to the GPU; one not ready yet is drawn then, as without this.
+  void DrawPicturesAhead();
 
  private:
   struct Vertex {
@@ -51,6 +58,8 @@ class UiRenderer {
   FontLibrary fonts_;
   Texture white_;
   std::unordered_map<std::string, Texture> pictures_;
+  std::future<std::vector<std::pair<std::string, Picture>>> ahead_;
+  std::unordered_map<std::string, Picture> drawnAhead_;
   std::unordered_map<int, Texture> fontTextures_;
   std::unordered_set<std::string> warned_;
   std::vector<Vertex> vertices_;

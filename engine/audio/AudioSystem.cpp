@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
@@ -25,9 +26,34 @@ AudioSystem::~AudioSystem() = default;
 
 // --- Clip library ---
 
+AudioClipData::AudioClipData(std::vector<float> samples, int sampleRate)
+    : sampleCount_(samples.size()), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+
+AudioClipData::AudioClipData(size_t sampleCount, int sampleRate,
+                             std::function<std::vector<float>()> make)
+    : sampleCount_(sampleCount), sampleRate_(sampleRate), make_(std::move(make)) {}
+
+const std::vector<float>& AudioClipData::Samples() const {
+  if (make_) {
+    samples_ = make_();
+    make_ = nullptr;
+    assert(samples_.size() == sampleCount_ && "a clip's maker gave another length than it said");
+  }
+  return samples_;
+}
+
 void AudioSystem::AddClip(std::string name, std::vector<float> monoSamples, int sampleRate) {
+  AddClip(std::move(name), AudioClipData(std::move(monoSamples), sampleRate));
+}
+
+void AudioSystem::AddClip(std::string name, size_t sampleCount, int sampleRate,
+                          std::function<std::vector<float>()> make) {
+  AddClip(std::move(name), AudioClipData(sampleCount, sampleRate, std::move(make)));
+}
+
+void AudioSystem::AddClip(std::string name, AudioClipData clip) {
   AudioClipData& data = clips_[name];
-  data = {std::move(monoSamples), sampleRate};
+  data = std::move(clip);
   // Voices of a clip that was missing when they started know it from now on.
   for (Playing& p : playing_) {
     if (p.voice.clip.name == name) p.data = &data;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,13 +20,28 @@ class AudioSource;
 class Log;
 class Runtime;
 
-// Samples of a named clip (mono floats in [−1, 1]).
-struct AudioClipData {
-  std::vector<float> samples;
-  int sampleRate = 44100;
+// Samples of a named clip (mono floats in [−1, 1]). A clip may be made when it
+// is first heard: its length is known from the start (a headless run needs no
+// more), its samples only once a sound device asks for them.
+class AudioClipData {
+ public:
+  AudioClipData() = default;
+  AudioClipData(std::vector<float> samples, int sampleRate);
+  // `make` gives exactly `sampleCount` samples.
+  AudioClipData(size_t sampleCount, int sampleRate, std::function<std::vector<float>()> make);
+
+  const std::vector<float>& Samples() const;
+  size_t SampleCount() const { return sampleCount_; }
+  int SampleRate() const { return sampleRate_; }
   float Length() const {
-    return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0;
+    return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_) : 0;
   }
+
+ private:
+  size_t sampleCount_ = 0;
+  int sampleRate_ = 44100;
+  mutable std::function<std::vector<float>()> make_;
+  mutable std::vector<float> samples_;
 };
 
 // The sound module: the clip library, the voices that play, the listener pause,
@@ -39,6 +56,9 @@ class AudioSystem {
 
   // --- Clip library ---
   void AddClip(std::string name, std::vector<float> monoSamples, int sampleRate);
+  // A clip made on first use of its samples (see AudioClipData).
+  void AddClip(std::string name, size_t sampleCount, int sampleRate,
+               std::function<std::vector<float>()> make);
   const AudioClipData* FindClip(const std::string& name) const;
   // Seconds; 0 for a clip the library does not have (said once per name).
   float Length(const AudioClip& clip);
@@ -87,6 +107,7 @@ class AudioSystem {
     const AudioClipData* data = nullptr;
     History* history = nullptr;
   };
+  void AddClip(std::string name, AudioClipData clip);
   void Refresh(Playing& p) const;
   void Stop(size_t index);
 

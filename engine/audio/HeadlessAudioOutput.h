@@ -36,6 +36,7 @@ class HeadlessAudioOutput : public AudioOutput {
 
  private:
   void Record(Event event);
+  std::vector<AudioVoice>::iterator Seen(int voiceId);
 
   std::deque<Event> events_;
   std::vector<AudioVoice> seen_;

@@ -284,6 +284,7 @@ void BodySync::Detach(ColliderRecord& c) {
   }
   c.body = nullptr;
   c.childIndex = -1;
+  world_.Notes().StructureChanged();
 }
 
 void BodySync::DropObject(ColliderRecord& c) {
@@ -390,6 +391,7 @@ void BodySync::ResolveCollider(ColliderRecord& c) {
   object->setRestitution(c.bounciness);
   if (body) {
     c.body = body;
+    world_.Notes().StructureChanged();
     c.poseVersion = c.object->PoseVersion() - body->object->PoseVersion();
     if (c.trigger) {
       // A trigger cannot be a child of the body's compound (Bullet would push

@@ -37,46 +37,60 @@ void PoseNotes::Release(Note& note) {
 }
 
 void PoseNotes::Watch(BodyRecord& b) {
+  ++structure_;
   NoteOf(*b.object).bodies.push_back(&b);
 }
 
 void PoseNotes::Unwatch(BodyRecord& b) {
+  ++structure_;
   Note& note = NoteOf(*b.object);
   EraseValue(note.bodies, &b);
   Release(note);
 }
 
 void PoseNotes::Watch(ColliderRecord& c) {
+  ++structure_;
   NoteOf(*c.object).colliders.push_back(&c);
 }
 
 void PoseNotes::Unwatch(ColliderRecord& c) {
+  ++structure_;
   Note& note = NoteOf(*c.object);
   EraseValue(note.colliders, &c);
   Release(note);
 }
 
 void PoseNotes::Watch(WheelRecord& w) {
+  ++structure_;
   NoteOf(*w.object).wheels.push_back(&w);
 }
 
 void PoseNotes::Unwatch(WheelRecord& w) {
+  ++structure_;
   Note& note = NoteOf(*w.object);
   EraseValue(note.wheels, &w);
   Release(note);
 }
 
-bool PoseNotes::OnlyPartsOf(const Note& note, const BodyRecord* body) {
-  for (const BodyRecord* b : note.bodies) {
-    if (b != body) return false;  // a body of its own below: it moves along
+bool PoseNotes::OnlyPartsOf(Note& note, const BodyRecord* body) {
+  if (note.Empty()) return true;
+  if (note.checked != structure_) {
+    // A body of its own below moves along with it, so it counts as another's.
+    const BodyRecord* owner = nullptr;
+    bool first = true, mixed = false;
+    auto see = [&](const BodyRecord* b) {
+      if (first) owner = b;
+      mixed = mixed || b != owner;
+      first = false;
+    };
+    for (const BodyRecord* b : note.bodies) see(b);
+    for (const ColliderRecord* c : note.colliders) see(c->body);
+    for (const WheelRecord* w : note.wheels) see(w->body);
+    note.owner = owner;
+    note.mixed = mixed;
+    note.checked = structure_;
   }
-  for (const ColliderRecord* c : note.colliders) {
-    if (c->body != body) return false;
-  }
-  for (const WheelRecord* w : note.wheels) {
-    if (w->body != body) return false;
-  }
-  return true;
+  return !note.mixed && note.owner == body;
 }
 
 void PoseNotes::PoseChanged(Object&, void* n) {

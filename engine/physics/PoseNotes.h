@@ -32,6 +32,9 @@ class PoseNotes : public PoseListener {
   // only because it belongs to it (its colliders and wheels, itself) stays
   // where it was relative to it: those changes need no look. nullptr ends it.
   void WritingBack(const BodyRecord* body) { writing_ = body; }
+  // A collider or wheel changed the body it belongs to: what each note's records
+  // belong to is worked out again when next needed.
+  void StructureChanged() { ++structure_; }
   // The records whose object moved since the last call, each once, in no
   // particular order; the lists are cleared first.
   void TakeMoved(std::vector<BodyRecord*>& bodies, std::vector<ColliderRecord*>& colliders,
@@ -44,14 +47,21 @@ class PoseNotes : public PoseListener {
     std::vector<ColliderRecord*> colliders;
     std::vector<WheelRecord*> wheels;
     bool moved = false;
+    // The one body all its records belong to (mixed: not one), as worked out
+    // at `checked` (a structure count): a write-back asks for every part of
+    // the body it moves, so the answer is kept.
+    uint32_t checked = 0;
+    const BodyRecord* owner = nullptr;
+    bool mixed = false;
     bool Empty() const { return bodies.empty() && colliders.empty() && wheels.empty(); }
   };
   Note& NoteOf(Object& o);
-  static bool OnlyPartsOf(const Note& note, const BodyRecord* body);
+  bool OnlyPartsOf(Note& note, const BodyRecord* body);
   void Release(Note& note);
 
   Scene& scene_;
   const BodyRecord* writing_ = nullptr;
+  uint32_t structure_ = 1;
   std::vector<Note*> moved_;
   std::vector<std::unique_ptr<Note>> notes_;
   // Notes of objects nobody follows any more, kept for the next ones.

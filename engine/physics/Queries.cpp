@@ -58,26 +58,55 @@ struct Candidates : btBroadphaseRayCallback {
   std::vector<btBroadphaseProxy*>& found;
 };
 
+// Collects what the broadphase has in a box.
+struct InBox : btBroadphaseAabbCallback {
+  explicit InBox(std::vector<btBroadphaseProxy*>& out) : found(out) { found.clear(); }
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+    return true;
+  }
+  std::vector<btBroadphaseProxy*>& found;
+};
+
 }  // namespace
 
 bool Queries::CastRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
                       RayHit& hit) {
   Candidates candidates(from, to, candidates_);
   world_.Dynamics().getBroadphase()->rayTest(from, to, candidates);
+  return Nearest(candidates_, from, to, filter, false, hit);
+}
+
+void Queries::Overlapping(const btVector3& lo, const btVector3& hi,
+                          std::vector<btBroadphaseProxy*>& out) {
+  InBox box(out);
+  world_.Dynamics().getBroadphase()->aabbTest(lo, hi, box);
+}
+
+bool Queries::CastRayAmong(const std::vector<btBroadphaseProxy*>& candidates, const btVector3& from,
+                           const btVector3& to, const RayFilter& filter, RayHit& hit) {
+  return Nearest(candidates, from, to, filter, true, hit);
+}
+
+// The box query finds the candidates in another order than the ray's walk of
+// the tree, so there a tie goes to the lower id, which the order cannot change.
+bool Queries::Nearest(const std::vector<btBroadphaseProxy*>& candidates, const btVector3& from,
+                      const btVector3& to, const RayFilter& filter, bool tieById, RayHit& hit) {
   hit = RayHit();
   hit.fraction = 2;
   auto test = [&](ColliderRecord& c, const btTransform& pose, const btCollisionObject& o) {
     if (!c.live || !c.shape || !filter.Accepts(c)) return;
     btScalar t;
     btVector3 n;
-    if (RayShape(*c.shape, pose, from, to, t, n) && t < hit.fraction) {
+    if (!RayShape(*c.shape, pose, from, to, t, n)) return;
+    if (t < hit.fraction || (tieById && t == hit.fraction && c.id < hit.collider->id)) {
       hit.fraction = t;
       hit.normal = n;
       hit.collider = &c;
       hit.object = &o;
     }
   };
-  for (btBroadphaseProxy* proxy : candidates_) {
+  for (btBroadphaseProxy* proxy : candidates) {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!filter.Accepts(*o, proxy->m_collisionFilterGroup)) continue;
     switch (static_cast<Owner>(o->getUserIndex())) {

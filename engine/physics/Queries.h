@@ -36,11 +36,20 @@ class Queries {
 
   // The nearest collider the filter accepts on the segment from→to.
   bool CastRay(const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& hit);
+  // What the broadphase has within the box lo..hi (a car's wheel rays together).
+  void Overlapping(const btVector3& lo, const btVector3& hi, std::vector<btBroadphaseProxy*>& out);
+  // CastRay among candidates found before (Overlapping round the segment); of
+  // two colliders hit at the same distance, the one with the lower pair id.
+  bool CastRayAmong(const std::vector<btBroadphaseProxy*>& candidates, const btVector3& from,
+                    const btVector3& to, const RayFilter& filter, RayHit& hit);
   // Physics::Raycast.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                bool hitTriggers, const RigidBody* ignore);
 
  private:
+  bool Nearest(const std::vector<btBroadphaseProxy*>& candidates, const btVector3& from,
+               const btVector3& to, const RayFilter& filter, bool tieById, RayHit& hit);
+
   BulletWorld& world_;
   std::vector<btBroadphaseProxy*> candidates_;
 };

@@ -97,6 +97,9 @@ struct WheelRecord {
   BodyRecord* body = nullptr;
   int vehicleIndex = -1;
   bool dirty = false;
+  // Its object's moves are noted only while it is live: a parked or traffic
+  // car's wheels are off, and its moves would otherwise list four wheels each.
+  bool watched = false;
   uint32_t poseVersion = 0;  // relative to the body's object
   size_t index = 0;          // in VehicleSync's list of wheels
   uint8_t reported = 0;

@@ -38,12 +38,42 @@ ColliderRecord* VehicleRaycaster::HitOf(size_t wheel) const {
   return wheel < hits_.size() ? hits_[wheel] : nullptr;
 }
 
+void VehicleRaycaster::Gather(const btRaycastVehicle& vehicle) {
+  // Bullet places every wheel (updateWheelTransform) before it casts the first
+  // ray, from the hard point along the wheel's down axis by rest length and radius.
+  lo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  hi_ = -lo_;
+  for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle.getWheelInfo(i);
+    btVector3 from = w.m_raycastInfo.m_hardPointWS;
+    btVector3 to = from + w.m_raycastInfo.m_wheelDirectionWS *
+                              (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    lo_.setMin(from);
+    lo_.setMin(to);
+    hi_.setMax(from);
+    hi_.setMax(to);
+  }
+  const btVector3 pad(0.01f, 0.01f, 0.01f);
+  lo_ -= pad;
+  hi_ += pad;
+  world_.Rays().Overlapping(lo_, hi_, candidates_);
+}
+
 void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
                                 btVehicleRaycasterResult& result) {
-  RayHit hit;
-  bool found = world_.Rays().CastRay(from, to, WheelFilter(body_), hit);
   // Bullet casts the wheels in order, one ray each.
   size_t wheel = next_++;
+  const btRaycastVehicle* vehicle = body_.vehicle ? body_.vehicle->vehicle.get() : nullptr;
+  if (wheel == 0 && vehicle) Gather(*vehicle);
+  RayHit hit;
+  auto inside = [&](const btVector3& p) {
+    return p.x() >= lo_.x() && p.y() >= lo_.y() && p.z() >= lo_.z() && p.x() <= hi_.x() &&
+           p.y() <= hi_.y() && p.z() <= hi_.z();
+  };
+  // A ray outside the box gathered (nothing Bullet does today) is cast on its own.
+  bool found = vehicle && inside(from) && inside(to)
+                   ? world_.Rays().CastRayAmong(candidates_, from, to, WheelFilter(body_), hit)
+                   : world_.Rays().CastRay(from, to, WheelFilter(body_), hit);
   if (!found) return nullptr;
   if (wheel < hits_.size()) hits_[wheel] = hit.collider;
   result.m_hitPointInWorld = from.lerp(to, hit.fraction);
@@ -70,9 +100,19 @@ void VehicleSync::AddWheel(WheelCollider& w) {
   rec->live = w.IsActiveAndEnabled();
   rec->index = wheels_.size();
   w.link_.record = rec.get();
-  world_.Notes().Watch(*rec);
   wheels_.push_back(std::move(rec));
+  WatchWhileLive(*wheels_.back());
   MarkDirty(*wheels_.back());
+}
+
+void VehicleSync::WatchWhileLive(WheelRecord& w) {
+  if (w.live == w.watched) return;
+  w.watched = w.live;
+  if (w.live) {
+    world_.Notes().Watch(w);
+  } else {
+    world_.Notes().Unwatch(w);
+  }
 }
 
 void VehicleSync::WheelLiveChanged(WheelCollider& w) {
@@ -81,6 +121,7 @@ void VehicleSync::WheelLiveChanged(WheelCollider& w) {
   bool now = w.IsActiveAndEnabled();
   if (now == rec->live) return;
   rec->live = now;
+  WatchWhileLive(*rec);
   MarkDirty(*rec);
 }
 
@@ -99,7 +140,8 @@ void VehicleSync::RemoveWheel(WheelCollider& w) {
 }
 
 void VehicleSync::ReleaseWheel(WheelRecord& w) {
-  world_.Notes().Unwatch(w);
+  if (w.watched) world_.Notes().Unwatch(w);
+  w.watched = false;
   if (w.dirty) EraseValue(dirtyWheels_, &w);
   SwapRemove(wheels_, w);
 }
@@ -144,6 +186,7 @@ void VehicleSync::DetachWheels(BodyRecord& b) {
   for (WheelRecord* w : b.vehicle->wheels) {
     w->body = nullptr;
     w->vehicleIndex = -1;
+    world_.Notes().StructureChanged();
     if (w->live) MarkDirty(*w);
   }
   b.vehicle->wheels.clear();
@@ -186,6 +229,7 @@ void VehicleSync::ResolveWheel(WheelRecord& w) {
       MarkVehicleDirty(*w.body);
     }
     w.body = body;
+    world_.Notes().StructureChanged();
     if (body) RecordOf(*body).wheels.push_back(&w);
   }
   w.vehicleIndex = -1;

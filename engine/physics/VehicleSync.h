@@ -19,20 +19,29 @@ class BulletWorld;
 // Bullet's own vehicle raycaster stops at the first thing the ray meets: the
 // car's own body, or a trigger volume over the road, and then the wheel hangs in
 // the air. This one looks only at solid geometry of other bodies, and notes which
-// collider each wheel stands on.
+// collider each wheel stands on. The car's wheel rays are cast together: one
+// broadphase query round all of them when Bullet asks for the first, then each
+// ray against what it found.
 class VehicleRaycaster : public btVehicleRaycaster {
  public:
   VehicleRaycaster(BulletWorld& world, BodyRecord& body) : world_(world), body_(body) {}
+  // Before the vehicle's update: its wheel rays are cast afresh.
   void Begin(size_t wheels);
   ColliderRecord* HitOf(size_t wheel) const;
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override;
 
  private:
+  // The box round every wheel's ray as the vehicle placed them, and what the
+  // broadphase has in it.
+  void Gather(const btRaycastVehicle& vehicle);
+
   BulletWorld& world_;
   BodyRecord& body_;
   std::vector<ColliderRecord*> hits_;
   size_t next_ = 0;
+  std::vector<btBroadphaseProxy*> candidates_;
+  btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
 };
 
 // The wheels below one body and the raycast vehicle built from the live ones.
@@ -85,6 +94,7 @@ class VehicleSync {
 
  private:
   void MarkDirty(WheelRecord& w);
+  void WatchWhileLive(WheelRecord& w);
   void ResolveWheel(WheelRecord& w);
   void ReleaseWheel(WheelRecord& w);
   VehicleRecord& RecordOf(BodyRecord& b);

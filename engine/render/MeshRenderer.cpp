@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/render/Materials.h"
+#include "engine/render/RenderScene.h"
 
 namespace bt {
 
@@ -30,6 +31,10 @@ MeshKind MeshRenderer::Kind() const {
     if (kind_ == MeshKind::Count) kind_ = MeshKind::Box;
   }
   return kind_;
+}
+
+void MeshRenderer::OnRemove() {
+  if (RenderSlot() != kNoSlot) ForgetMeshRenderer(*this);
 }
 
 int MeshRenderer::MaterialIndex() const {

@@ -36,7 +36,24 @@ class MeshRenderer : public Component {
   // The material's index in Materials (Default's look for an unknown name).
   int MaterialIndex() const;
 
+  // Its slot among the scene's drawn mesh instances (see BuildRenderScene).
+  static constexpr uint32_t kNoSlot = ~0u;
+  uint32_t RenderSlot() const { return renderSlot_.value; }
+  void SetRenderSlot(uint32_t slot) { renderSlot_.value = slot; }
+
+ protected:
+  // A renderer that goes gives its slot up.
+  void OnRemove() override;
+
  private:
+  // A copy of a renderer (a spawned car) gets a slot of its own.
+  struct Slot {
+    uint32_t value = kNoSlot;
+    Slot() = default;
+    Slot(const Slot&) {}
+    Slot& operator=(const Slot&) { return *this; }
+  };
+  Slot renderSlot_;
   // Parsed names, refreshed when the strings change (the game swaps materials).
   mutable std::string parsedMesh_;
   mutable MeshKind kind_ = MeshKind::Count;

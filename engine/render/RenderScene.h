@@ -23,6 +23,8 @@ struct QualitySettings {
 QualitySettings QualityFor(int level);
 
 // One mesh to draw: a unit primitive placed by `world` (which includes the size).
+// Each enabled renderer keeps its slot in RenderScene::instances while it is
+// drawn; a slot it left is `drawn` false until another renderer takes it.
 struct MeshInstance {
   Mat4 world;
   // Pose without the size, and the size, for normals and surface patterns.
@@ -35,6 +37,7 @@ struct MeshInstance {
   bool transparent = false;
   Vec3 boundsCenter;
   float boundsRadius = 0;
+  bool drawn = true;
 };
 
 struct ParticleInstance {
@@ -81,9 +84,19 @@ struct LightView {
 };
 
 // A frame's drawing data, taken from a scene: plain values, no scene pointers,
-// so the GL side (or a test) needs nothing else.
+// so the GL side (or a test) needs nothing else. The mesh instances are kept
+// from one build to the next: a build writes only the slots whose renderer
+// moved, changed, came or went, and says which.
 struct RenderScene {
   std::vector<MeshInstance> instances;
+  // The slots of `instances` the last build wrote; every slot when `allChanged`
+  // (the first build into this RenderScene, another scene, a material redefined).
+  std::vector<uint32_t> changed;
+  bool allChanged = true;
+  // Builds of one scene into this RenderScene form a series, numbered from 1: a
+  // drawer that saw build n of the series needs only build n + 1's changes.
+  uint64_t series = 0;
+  uint64_t build = 0;
   std::vector<ParticleInstance> particles;
   // Filled by whoever draws (the vehicle kit's skid marks); extraction clears it.
   std::vector<DecalQuad> decals;
@@ -91,6 +104,9 @@ struct RenderScene {
   LightView light;
   QualitySettings quality;
   int pixelWidth = 0, pixelHeight = 0;
+
+  // Instances that are drawn (slots in use).
+  size_t DrawnCount() const;
 };
 
 struct RenderOptions {
@@ -101,7 +117,13 @@ struct RenderOptions {
   float deltaTime = 0;
 };
 
-// Fills `out` (reusing its storage) from the active objects of the scene.
+// Fills `out` (reusing its storage) from the active objects of the scene. Poses
+// are the objects' kept world poses; an instance is worked out again only when
+// its object's pose, its renderer's settings or its object's size or layer
+// changed since the previous build into the same `out`.
 void BuildRenderScene(Scene& scene, const RenderOptions& options, RenderScene& out);
+
+// A renderer that goes frees its slot (MeshRenderer calls this).
+void ForgetMeshRenderer(MeshRenderer& renderer);
 
 }  // namespace bt

@@ -30,11 +30,36 @@ void PointerRoutingState::Forget(int pointerId) {
 
 namespace {
 
+// What a component is to the pointer, by its class: found once per class with
+// dynamic_cast, as the walk over the screen's objects runs every frame a finger
+// is down.
+enum UiKind : uint8_t {
+  kKnown = 1,
+  kImage = 2,
+  kRawImage = 4,
+  kPicture = kImage | kRawImage,
+  kButton = 8,
+  kSlider = 16
+};
+
+uint8_t KindOf(const Component& c, UiKinds& kinds) {
+  const uint32_t index = c.Type().index;
+  if (index < kinds.size() && kinds[index] != 0) return kinds[index];
+  uint8_t kind = kKnown;
+  if (dynamic_cast<const Image*>(&c)) kind |= kImage;
+  if (dynamic_cast<const RawImage*>(&c)) kind |= kRawImage;
+  if (dynamic_cast<const Button*>(&c)) kind |= kButton;
+  if (dynamic_cast<const Slider*>(&c)) kind |= kSlider;
+  if (index >= kinds.size()) kinds.resize(index + 1, 0);
+  kinds[index] = kind;
+  return kind;
+}
+
 // Hidden pictures take their object out of the pointer's way.
-bool PresentForPointer(const Object& o) {
+bool PresentForPointer(const Object& o, UiKinds& kinds) {
   bool anyPicture = false;
   for (const auto& c : o.Components()) {
-    if (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const RawImage*>(c.get())) {
+    if (KindOf(*c, kinds) & kPicture) {
       if (c->Enabled()) return true;
       anyPicture = true;
     }
@@ -42,49 +67,49 @@ bool PresentForPointer(const Object& o) {
   return !anyPicture;
 }
 
-bool TakesPointer(const Object& o) {
-  if (!o.ActiveInHierarchy() || !PresentForPointer(o)) return false;
+bool TakesPointer(const Object& o, UiKinds& kinds) {
+  if (!o.ActiveInHierarchy() || !PresentForPointer(o, kinds)) return false;
   for (const auto& c : o.Components()) {
     if (!c->Enabled()) continue;
     if (c->Type().Has(kStepPointer)) return true;
-    if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->interactable) return true;
-    if (auto* s = dynamic_cast<const Slider*>(c.get()); s && s->interactable) return true;
+    uint8_t kind = KindOf(*c, kinds);
+    if ((kind & kButton) && static_cast<const Button*>(c.get())->interactable) return true;
+    if ((kind & kSlider) && static_cast<const Slider*>(c.get())->interactable) return true;
   }
   return false;
 }
 
-bool CatchesPointer(const Object& o) {
-  if (const Image* image = o.GetComponent<Image>();
-      image && image->Enabled() && image->raycastTarget)
-    return true;
-  if (const RawImage* raw = o.GetComponent<RawImage>(); raw && raw->Enabled() && raw->raycastTarget)
-    return true;
+// The object's first Image, or else its first RawImage, is shown and catches rays.
+bool CatchesPointer(const Object& o, UiKinds& kinds) {
+  const Image* image = nullptr;
+  const RawImage* raw = nullptr;
+  for (const auto& c : o.Components()) {
+    uint8_t kind = KindOf(*c, kinds);
+    if (!image && (kind & kImage)) image = static_cast<const Image*>(c.get());
+    if (!raw && (kind & kRawImage)) raw = static_cast<const RawImage*>(c.get());
+  }
+  if (image && image->Enabled() && image->raycastTarget) return true;
+  if (raw && raw->Enabled() && raw->raycastTarget) return true;
   return false;
 }
 
-struct HitEntry {
-  Object* object;
-  Rect rect;
-  bool takes;
-};
-
-// The objects a pointer can land on, back to front, for one frame.
-std::vector<HitEntry> CollectHits(Scene& scene, const Screen& screen) {
-  std::vector<HitEntry> hits;
+// The objects a pointer can land on, back to front, for one frame (the list
+// is kept from frame to frame, so filling it allocates nothing).
+void CollectHits(Scene& scene, const Screen& screen, UiKinds& kinds, std::vector<HitEntry>& hits) {
+  hits.clear();
   WalkUi(scene, screen, [&](const UiNode& node) {
     Object& o = *node.object;
-    bool takes = TakesPointer(o);
-    if (takes || CatchesPointer(o)) hits.push_back({&o, node.frame.rect, takes});
+    bool takes = TakesPointer(o, kinds);
+    if (takes || CatchesPointer(o, kinds)) hits.push_back({&o, node.frame.rect, takes});
   });
-  return hits;
 }
 
-Object* TargetAt(const std::vector<HitEntry>& hits, Vec2 p) {
+Object* TargetAt(const std::vector<HitEntry>& hits, Vec2 p, UiKinds& kinds) {
   for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
     if (!it->rect.Contains(p)) continue;
     if (it->takes) return it->object;
     for (Object* up = it->object->Parent(); up; up = up->Parent()) {
-      if (TakesPointer(*up)) return up;
+      if (TakesPointer(*up, kinds)) return up;
     }
     return nullptr;
   }
@@ -114,12 +139,12 @@ Slider* PressedSlider(Object* o) {
 
 class Router {
  public:
-  Router(PointerRoutingState& state, std::vector<HitEntry> hits)
-      : state_(state), hits_(std::move(hits)) {}
+  Router(PointerRoutingState& state, const std::vector<HitEntry>& hits, UiKinds& kinds)
+      : state_(state), hits_(hits), kinds_(kinds) {}
 
   void Mouse(const Input& in) {
     PointerEvent e{kMousePointerId, in.MousePosition(), 0};
-    Object* hit = TargetAt(hits_, e.position);
+    Object* hit = TargetAt(hits_, e.position, kinds_);
     Hover(kMousePointerId, hit, e);
     if (in.MouseWentDown()) Down(kMousePointerId, hit, e);
     if (in.MouseHeld()) Drag(kMousePointerId, e);
@@ -128,7 +153,7 @@ class Router {
 
   void Finger(const Touch& t) {
     PointerEvent e{t.id, t.position, 0};
-    Object* hit = TargetAt(hits_, e.position);
+    Object* hit = TargetAt(hits_, e.position, kinds_);
     if (t.phase == TouchPhase::Began) {
       state_.Forget(t.id);
       Hover(t.id, hit, e);
@@ -174,13 +199,17 @@ class Router {
   }
 
   PointerRoutingState& state_;
-  std::vector<HitEntry> hits_;
+  const std::vector<HitEntry>& hits_;
+  UiKinds& kinds_;
 };
 
 }  // namespace
 
 Object* PointerTargetAt(Scene& scene, const Screen& screen, Vec2 position) {
-  return TargetAt(CollectHits(scene, screen), position);
+  UiKinds kinds;
+  std::vector<HitEntry> hits;
+  CollectHits(scene, screen, kinds, hits);
+  return TargetAt(hits, position, kinds);
 }
 
 void RoutePointers(Runtime& rt) {
@@ -191,7 +220,8 @@ void RoutePointers(Runtime& rt) {
   bool anyTracks = known && !known->Tracks().empty();
   if (!in->MousePresent() && in->TouchCount() == 0 && !anyTracks) return;
   PointerRoutingState& state = scene->Extension<PointerRoutingState>();
-  Router router(state, CollectHits(*scene, ScreenOf(rt)));
+  CollectHits(*scene, ScreenOf(rt), state.kinds_, state.hits_);
+  Router router(state, state.hits_, state.kinds_);
   scene->Notify([&] {
     if (in->MousePresent()) router.Mouse(*in);
     // A handler may change the scene but not the frame's touches.

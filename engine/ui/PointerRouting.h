@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Rect.h"
 
 namespace bt {
 
@@ -32,6 +34,17 @@ void RoutePointers(Runtime& rt);
 // The object that would receive a pointer at this position now (nullptr: none).
 Object* PointerTargetAt(Scene& scene, const Screen& screen, Vec2 position);
 
+// What each component class is to the pointer (a picture, a button, a
+// slider), by the class's number (ComponentType::index; 0: not found yet).
+using UiKinds = std::vector<uint8_t>;
+
+// An object a pointer can land on this frame, with its rectangle on screen.
+struct HitEntry {
+  Object* object;
+  Rect rect;
+  bool takes;  // it takes the pointer itself (else a parent may)
+};
+
 // Per-scene routing memory: which object each pointer is over and pressed.
 class PointerRoutingState : public SceneExtension {
  public:
@@ -46,7 +59,11 @@ class PointerRoutingState : public SceneExtension {
   const std::vector<Track>& Tracks() const { return tracks_; }
 
  private:
+  friend void RoutePointers(Runtime& rt);
   std::vector<Track> tracks_;
+  // Kept from frame to frame: the classes seen and the frame's hit list.
+  UiKinds kinds_;
+  std::vector<HitEntry> hits_;
 };
 
 }  // namespace bt

@@ -47,27 +47,58 @@ void UiScene::Drop(ScreenPicture& picture) {
   DropFrom(pictures_, picture);
 }
 
+namespace {
+
+// A stable sort that allocates nothing (std::stable_sort takes a buffer from
+// the heap); the lists are a handful of canvases or pictures.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& list, Less less) {
+  for (size_t i = 1; i < list.size(); ++i) {
+    for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+  }
+}
+
+}  // namespace
+
 std::vector<Canvas*> UiScene::CanvasesInDrawOrder() const {
   std::vector<Canvas*> shown;
+  CanvasesInDrawOrder(shown);
+  return shown;
+}
+
+void UiScene::CanvasesInDrawOrder(std::vector<Canvas*>& shown) const {
+  shown.clear();
   for (Canvas* c : canvases_) {
     if (c->IsActiveAndEnabled()) shown.push_back(c);
   }
-  std::stable_sort(shown.begin(), shown.end(), [](const Canvas* a, const Canvas* b) {
+  InsertionSort(shown, [](const Canvas* a, const Canvas* b) {
     if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
     return a->GetObject().Sequence() < b->GetObject().Sequence();
   });
-  return shown;
 }
 
 void WalkUi(Scene& scene, const Screen& screen, const std::function<void(const UiNode&)>& visit) {
   UiScene* ui = scene.FindExtension<UiScene>();
   if (!ui) return;
-  std::vector<ScreenPicture*> loose;
+  std::vector<ScreenPicture*> ownLoose;
+  std::vector<Canvas*> ownCanvases;
+  const bool outer = !ui->walking_;
+  std::vector<ScreenPicture*>& loose = outer ? ui->walkLoose_ : ownLoose;
+  std::vector<Canvas*>& canvases = outer ? ui->walkCanvases_ : ownCanvases;
+  struct Walking {
+    UiScene* ui;
+    bool outer;
+    ~Walking() {
+      if (outer) ui->walking_ = false;
+    }
+  } walking{ui, outer};
+  ui->walking_ = true;
+  loose.clear();
   for (ScreenPicture* p : ui->Pictures()) {
     if (p->GetObject().ActiveInHierarchy() && !p->GetObject().GetComponentInParent<Canvas>())
       loose.push_back(p);
   }
-  std::stable_sort(loose.begin(), loose.end(), [](const ScreenPicture* a, const ScreenPicture* b) {
+  InsertionSort(loose, [](const ScreenPicture* a, const ScreenPicture* b) {
     return a->GetObject().Sequence() < b->GetObject().Sequence();
   });
   loose.erase(std::unique(loose.begin(), loose.end(),
@@ -77,7 +108,8 @@ void WalkUi(Scene& scene, const Screen& screen, const std::function<void(const U
               loose.end());
   for (ScreenPicture* p : loose) visit({&p->GetObject(), FrameOf(p->GetObject(), screen)});
 
-  for (Canvas* canvas : ui->CanvasesInDrawOrder())
+  ui->CanvasesInDrawOrder(canvases);
+  for (Canvas* canvas : canvases)
     WalkBelow(canvas->GetObject(), {screen.Bounds(), canvas->Scale(screen)}, screen, visit);
 }
 

@@ -11,6 +11,7 @@ namespace bt {
 class Canvas;
 class ScreenPicture;
 class Screen;
+struct UiNode;
 
 // The scene's widget roots: canvases and screen pictures join when they are
 // created and leave when removed, so drawing and pointer routing never search
@@ -26,11 +27,20 @@ class UiScene : public SceneExtension {
 
   // Shown canvases, back to front: sortOrder, then scene order.
   std::vector<Canvas*> CanvasesInDrawOrder() const;
+  // The same into a list the caller keeps (no allocation once it is big enough).
+  void CanvasesInDrawOrder(std::vector<Canvas*>& shown) const;
   const std::vector<ScreenPicture*>& Pictures() const { return pictures_; }
 
  private:
+  friend void WalkUi(Scene& scene, const Screen& screen,
+                     const std::function<void(const UiNode&)>& visit);
   std::vector<Canvas*> canvases_;
   std::vector<ScreenPicture*> pictures_;
+  // WalkUi's lists, kept from walk to walk (the pointer routing walks every
+  // frame a finger is down); a walk started inside a walk uses lists of its own.
+  std::vector<Canvas*> walkCanvases_;
+  std::vector<ScreenPicture*> walkLoose_;
+  bool walking_ = false;
 };
 
 // An object of the widget tree with the rectangle its widgets fill.

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "game/city/SeekSteer.h"
+#include "game/vehicles/CarScript.h"
 
 namespace bt {
 
@@ -102,11 +103,19 @@ void CarSpawnScript::GetRandomSpawnPoint() {
     Vec3 to = player->Position() + Vec3::Up() * kPlayerRise;
     RaycastHit hit;
     if (!Physics::Raycast(GetScene(), from, to - from, kSightReach, hit)) return;
-    if (IsPlayersView(hit)) continue;
+    if (IsPlayersView(hit) || CarStandsNear(point.Position())) continue;
     SpawnPoint = this->*slot.point;
     StartWayPonint = slot.firstWaypoint;
     return;
   }
+}
+
+bool CarSpawnScript::CarStandsNear(Vec3 point) {
+  GetScene().FindComponents(cars_);
+  for (const CarScript* car : cars_) {
+    if (Distance(car->GetObject().Position(), point) < kSpawnClearance) return true;
+  }
+  return false;
 }
 
 Object* CarSpawnScript::GetRandomCar() {

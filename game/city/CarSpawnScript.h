@@ -1,9 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace bt {
+
+class CarScript;
 
 // Spawns traffic cars out of the player's sight at a steady pace, up to a cap,
 // and gives each its waypoint route.
@@ -35,6 +40,10 @@ class CarSpawnScript : public Component {
   // Draws at most this many times again while the drawn point is in the
   // player's view; then no car comes this time.
   static constexpr int kMaxRedraws = 8;
+  // A spawn point with a car standing this near (metres, from the car's
+  // middle) is drawn again like one in view: a copy put into or right behind
+  // a car would crash into it at once, or stand waiting for it.
+  static constexpr float kSpawnClearance = 10.0f;
 
   void OnSceneStart() override;
   void OnFrame() override;
@@ -48,10 +57,16 @@ class CarSpawnScript : public Component {
   // The route whose first waypoint has this index (any other index: Waypoints4).
   Object* GetWayPointsObject(int startWaypoint) const;
 
+  // Whether a car (traffic, parked, the player's) stands near that point.
+  bool CarStandsNear(Vec3 point);
+
   // --- shared members ---
   static inline Ref<Object> Player;     // "PlayerTransform", looked up at scene start
   static inline bool SpawnCar = false;  // a traffic spawn is due
   static inline int TotalCars = 0;      // traffic cars counted alive
+
+ private:
+  std::vector<CarScript*> cars_;  // kept between draws, so a draw allocates nothing
 };
 
 }  // namespace bt

@@ -1,5 +1,7 @@
 #include "game/city/SeekSteer.h"
 
+#include <optional>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -98,12 +100,15 @@ void SeekSteer::OnTriggerEnter(Collider& other) {
   if (o.CompareTag("PlayerArea")) {
     StopCar();
     InArea[kPlayerArea] = true;
+    inWay_.push_back({&o, Ref<Object>(), kPlayerArea});
   } else if (o.CompareTag("Player")) {
     StopCar();
     InArea[kPlayer] = true;
+    inWay_.push_back({&o, Ref<Object>(), kPlayer});
   } else if (o.CompareTag("PlayerCar")) {
     StopCar();
     InArea[kPlayerCar] = true;
+    inWay_.push_back({&o, Ref<Object>(), kPlayerCar});
   } else if (o.CompareTag("AICars")) {
     // Two cars that each stopped for the other would stand for good: a car
     // does not stop for one that already waits for it, and drives on out of
@@ -112,7 +117,7 @@ void SeekSteer::OnTriggerEnter(Collider& other) {
     if (!theirs || !theirs->WaitsFor(GetObject())) {
       StopCar();
       InArea[kAICar] = true;
-      if (theirs) carsInWay_.emplace_back(&theirs->GetObject());
+      inWay_.push_back({&o, theirs ? &theirs->GetObject() : nullptr, kAICar});
     }
     ExchangeSpeed(o);
   }
@@ -140,18 +145,26 @@ void SeekSteer::OnTriggerLeave(Collider& other) {
     RequestRestart(1.0f);
     InArea[kAICar] = false;
   }
-  if (o.CompareTag("AICars")) {
-    const SeekSteer* theirs = o.GetComponentInParent<SeekSteer>();
-    std::erase_if(carsInWay_, [&](const Ref<Object>& c) {
-      return !c || (theirs && c.Get() == &theirs->GetObject());
-    });
-  }
+  ForgetInWay(o);
+}
+
+void SeekSteer::ForgetInWay(const Object& what) {
+  std::optional<Blocker> left;
+  std::erase_if(inWay_, [&](const InWay& w) {
+    if (w.what.Get() != &what) return !w.what;
+    left = w.flag;
+    return true;
+  });
+  if (!left) return;
+  for (const InWay& w : inWay_)
+    if (w.flag == *left) return;
+  InArea[*left] = false;
 }
 
 bool SeekSteer::WaitsFor(const Object& car) const {
   if (CanDrive) return false;
-  for (const Ref<Object>& c : carsInWay_)
-    if (c.Get() == &car) return true;
+  for (const InWay& w : inWay_)
+    if (w.flag == kAICar && w.car.Get() == &car) return true;
   return false;
 }
 

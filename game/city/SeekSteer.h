@@ -61,8 +61,18 @@ class SeekSteer : public Component {
   CarScript* Script() const;
   RigidBody* Body() const;
 
-  // The traffic cars this car stopped for and that have not left its way yet.
-  std::vector<Ref<Object>> carsInWay_;
+  // What stopped the car and has not left its way yet: the flag its tag set
+  // on the way in, and for a traffic car that car itself.
+  struct InWay {
+    Ref<Object> what;  // the other collider's object
+    Ref<Object> car;   // the traffic car it belongs to, or none
+    Blocker flag;
+  };
+  // Forgets what leaves, and clears the flag it set if nothing else still
+  // holds it: a tag that changed during the contact (a player's car left, a
+  // wreck) then no longer leaves its flag set for good.
+  void ForgetInWay(const Object& what);
+  std::vector<InWay> inWay_;
 };
 
 }  // namespace bt

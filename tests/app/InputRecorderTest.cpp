@@ -76,6 +76,8 @@ TEST(InputRecorderTest, WritesWhatWasFedAtItsFrameAndPlaysBackTheSame) {
     return std::find(lines.begin(), lines.end(), line) - lines.begin();
   };
   ASSERT_TRUE(Has(lines, "load Demo"));
+  // No advert is ready in a playback, headless or in the window, as in the run.
+  EXPECT_EQ(at("ads ready no") + 1, at("load Demo"));
   ASSERT_TRUE(Has(lines, "expect scene == Demo"));
   // The finger's lift comes a frame after it went down, the key four frames later.
   auto down = std::find_if(lines.begin(), lines.end(),

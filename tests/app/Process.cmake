@@ -75,3 +75,12 @@ bt_app_exit_test(privacy_url_option_over_the_file 0 "browser.last = \"https://ex
                  "${bt_privacy_script} && mkdir data && printf 'privacy_policy_url = https://example.org/from-file\\n' > data/blocktown.conf && $BT --script p.scn --data-dir data --privacy-url https://example.org/from-line")
 bt_app_exit_test(privacy_url_not_a_web_address_exits_2 2 "--privacy-url needs an http:// or https:// address, not file:///etc/passwd"
                  "$BT --headless --privacy-url file:///etc/passwd --data-dir data")
+
+# No display: the window's options fail plainly, and the autoplay and the game
+# without options say they run headless instead (SDL would otherwise open its
+# offscreen window, which nobody sees).
+set(bt_no_display "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER")
+bt_app_exit_test(no_display_window_exits_1 1 "no window could be opened (no display"
+                 "${bt_no_display} $BT --window --frames 5 --data-dir data")
+bt_app_exit_test(no_display_autoplay_runs_headless 0 "running the autoplay headless instead"
+                 "${bt_no_display} $BT --autoplay --missions 1 --data-dir data")

@@ -124,13 +124,19 @@ TEST_F(RunnerTest, ComparisonsHoldAsWritten) {
     const char* expected;
     Relation relation;
   } const cases[] = {
-      {"prefs.int:Five", "5", Equal},          {"prefs.int:Five", "6", Less},
-      {"prefs.int:Five", "4", Greater},        {"prefs.int:Five", "5.00005", Equal},
-      {"prefs.float:Half", "1.5", Equal},      {"prefs.float:Half", "1.50009", Equal},
-      {"prefs.float:Half", "1.49991", Equal},  {"prefs.float:Half", "1.5002", Less},
-      {"prefs.float:Half", "1.4998", Greater}, {"prefs.float:Half", "-2", Greater},
+      {"prefs.int:Five", "5", Equal},
+      {"prefs.int:Five", "6", Less},
+      {"prefs.int:Five", "4", Greater},
+      {"prefs.int:Five", "5.00005", Equal},
+      {"prefs.float:Half", "1.5", Equal},
+      {"prefs.float:Half", "1.50009", Equal},
+      {"prefs.float:Half", "1.49991", Equal},
+      {"prefs.float:Half", "1.5002", Less},
+      {"prefs.float:Half", "1.4998", Greater},
+      {"prefs.float:Half", "-2", Greater},
       // Ints beyond a float's 24 bits compare exactly.
-      {"prefs.int:Huge", "2147483000", Equal}, {"prefs.int:Huge", "2147483001", Less},
+      {"prefs.int:Huge", "2147483000", Equal},
+      {"prefs.int:Huge", "2147483001", Less},
   };
   for (const Case& c : cases) {
     for (const Holds& h : ops) {
@@ -509,6 +515,40 @@ TEST_F(RunnerTest, InTheWindowFramesAndScreenshotsGoThroughItsHooks) {
   EXPECT_EQ(frames, 3);
   EXPECT_TRUE(Printed("script error line 2: the window was closed")) << Out();
   EXPECT_FALSE(Printed("ok scene"));
+}
+
+// After `draw off` the window's frames go through its undrawn hook, one each,
+// until `draw on`; a screenshot is still asked of the window. Headless the
+// command changes nothing, and it takes only on or off.
+TEST_F(RunnerTest, DrawOffRunsTheWindowsFramesUndrawnUntilDrawOn) {
+  int drawn = 0, undrawn = 0;
+  ScenarioWindow window;
+  window.frame = [&] {
+    rt_.Frame(Runtime::kHeadlessFrame);
+    return ++drawn > 0;
+  };
+  window.undrawnFrame = [&] {
+    rt_.Frame(Runtime::kHeadlessFrame);
+    return ++undrawn > 0;
+  };
+  window.screenshot = [&](const std::string&, std::string*) { return true; };
+  const std::string script =
+      "draw off\nload Demo\nframes 5\ndraw on\nframes 2\nscreenshot a.png\n"
+      "draw off\nseconds 0.5\nexpect scene == Demo\n";
+  out_.str("");
+  ScenarioRunner inWindow(rt_, out_);
+  inWindow.PlayIn(window);
+  EXPECT_EQ(inWindow.RunText(script, "w.scn"), ScenarioRunner::Status::Ok) << Out();
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(undrawn, 1 + 5 + 30);
+  EXPECT_EQ(rt_.time.frameCount, drawn + undrawn) << "no frame ran outside the hooks";
+  EXPECT_TRUE(Printed("screenshot written to a.png")) << Out();
+
+  EXPECT_EQ(Run(script), 0) << Out();
+  for (const char* bad : {"draw\n", "draw maybe\n", "draw on off\n"}) {
+    EXPECT_EQ(Run(bad), 2) << bad;
+    EXPECT_TRUE(Printed("script error line 1: usage: draw on|off")) << Out();
+  }
 }
 
 // A script path must name a readable regular file of bounded size.

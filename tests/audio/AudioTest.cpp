@@ -184,6 +184,31 @@ TEST_F(AudioTest, ClipAddedWhileItsVoicePlaysIsUsedFromThen) {
   EXPECT_NEAR(Audio().SecondsPlayed("Late") - before, 0.1, 0.011);
 }
 
+// A clip made on first use: playing it headless needs only its length; its
+// samples are made once, when asked for.
+TEST_F(AudioTest, ClipMadeOnFirstUseKnowsItsLengthAndIsMadeOnce) {
+  int made = 0;
+  Audio().AddClip("Horn", 250, kRate, [&made] {
+    ++made;
+    return std::vector<float>(250, 0.25f);
+  });
+  EXPECT_FLOAT_EQ(Audio().Length({"Horn"}), 0.25f);
+  AudioSource* s = Source("Car", "Horn");
+  rt.Frame(0.01f);
+  s->Play();
+  Run(0.1f);
+  EXPECT_TRUE(s->IsPlaying());
+  Run(0.2f);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(made, 0);
+  const AudioClipData* data = Audio().FindClip("Horn");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->SampleCount(), 250u);
+  EXPECT_EQ(data->Samples().size(), 250u);
+  EXPECT_FLOAT_EQ(data->Samples()[100], 0.25f);
+  EXPECT_EQ(made, 1);
+}
+
 TEST_F(AudioTest, OutputHearsVoicesSettingsAndListener) {
   auto* out = dynamic_cast<HeadlessAudioOutput*>(&Audio().Output());
   ASSERT_NE(out, nullptr);

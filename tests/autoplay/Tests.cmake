@@ -36,3 +36,15 @@ bt_autoplay_test(stuck_when_the_city_does_not_load 1
                  "stuck in the start screen (the start screen: Play): wait for the FreeRoam scene: it did not open:"
                  "${bt_broken} WeaponShopEnter && BLOCKTOWN_CONTENT_DIR=$PWD/broken $BT --headless --autoplay > out.txt 2>&1; code=$?; cat out.txt; grep -qF 'field \"WeaponShopEnter\": no object is named \"WeaponShopEnter\"' out.txt || exit 3; exit $code"
                  120)
+
+# The same kind of recording played in the window, undrawn (`draw off`), past the
+# city's first timed advert at 150 s of game time: the same messages at the same
+# frames there too, since the recording has no advert ready in its playback.
+find_program(BT_XVFB_RUN xvfb-run)
+if(TARGET bt_desktop AND BT_XVFB_RUN)
+  bt_autoplay_test(replay_in_the_window 0 "passed, 0 failed"
+                   "$BT --headless --autoplay --missions 6 --seed 2 --screen 1280x720 --record run.scn && grep -qx 'ads ready no' run.scn && sed '/^ads ready no$/i draw off' run.scn > undrawn.scn && ${BT_XVFB_RUN} -a -s '-screen 0 1280x720x24' $BT --window --script undrawn.scn --seed 2 --screen 1280x720 --data-dir data"
+                   300)
+  set_tests_properties(autoplay.replay_in_the_window PROPERTIES RESOURCE_LOCK bt_xvfb
+                       LABELS "autoplay;window")
+endif()

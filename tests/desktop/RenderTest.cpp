@@ -171,6 +171,53 @@ TEST(WindowRender, DecalsDarkenTheSurfaceTheyLieOn) {
   EXPECT_GT(red(320, 20), 200);  // the bare ground
 }
 
+// The instances stay on the GPU between frames: a frame sends only what moved,
+// changed, came or went, and draws everything where it is now.
+TEST(WindowRender, KeptInstancesFollowMovesRemovalsAndNewMeshes) {
+  WindowRun run(1);
+  BT_NEED_WINDOW(run);
+  Scene& scene = run.rt.NewEmptyScene();
+  demo::Sun(scene, {50, 20, 0});
+  demo::CameraAt(scene, {0, 1, -6}, {0, 1, 0});
+  Object& left = demo::Mesh(scene, "Left", "Box", "Red", {-2, 1, 0}, {1.5f, 1.5f, 1.5f});
+  Object& right = demo::Mesh(scene, "Right", "Box", "Red", {2, 1, 0}, {1.5f, 1.5f, 1.5f});
+  const GlStats& stats = run.rt.Service<DesktopDevices>().LastStats();
+  // Red at the left, the middle and the right of the picture.
+  auto reds = [](const Png& png) {
+    return std::vector<bool>{Reddish(png.At(170, 180)), Reddish(png.At(320, 180)),
+                             Reddish(png.At(470, 180))};
+  };
+  using Reds = std::vector<bool>;
+
+  EXPECT_EQ(reds(run.Run()), (Reds{true, false, true}));
+  EXPECT_EQ(stats.instances, 2);
+  EXPECT_EQ(stats.instancesWritten, 2);
+
+  EXPECT_EQ(reds(run.Run()), (Reds{true, false, true}));
+  EXPECT_EQ(stats.instancesWritten, 0);  // nothing moved
+
+  right.SetPosition({0, 1, 0});
+  EXPECT_EQ(reds(run.Run()), (Reds{true, true, false}));
+  EXPECT_EQ(stats.instancesWritten, 1);
+
+  // The left box goes; a new one on the right takes its slot.
+  scene.Remove(left);
+  demo::Mesh(scene, "New", "Box", "Red", {2, 1, 0}, {1.5f, 1.5f, 1.5f});
+  EXPECT_EQ(reds(run.Run()), (Reds{false, true, true}));
+  EXPECT_EQ(stats.instances, 2);
+  EXPECT_EQ(stats.instancesWritten, 1);
+
+  right.GetComponent<MeshRenderer>()->material = "White";
+  EXPECT_EQ(reds(run.Run()), (Reds{false, false, true}));
+  EXPECT_EQ(stats.instancesWritten, 1);
+
+  right.GetComponent<MeshRenderer>()->SetEnabled(false);
+  Png png = run.Run();
+  EXPECT_EQ(reds(png), (Reds{false, false, true}));
+  EXPECT_TRUE(Sky(png.At(320, 100))) << "nothing left in the middle";
+  EXPECT_EQ(stats.instances, 1);
+}
+
 TEST(WindowRender, StreetDemoFitsTheDrawCallBudget) {
   WindowRun run(4, 1280, 720);
   BT_NEED_WINDOW(run);

@@ -100,6 +100,55 @@ TEST(WindowScript, PlaysInTheWindowAsHeadlessAndWritesItsScreenshot) {
   EXPECT_EQ(GameLines(windowOut), GameLines(headlessOut));
 }
 
+// A recorded run starts with `ads ready no`: none was ready while it was
+// recorded. In the window that turns the local test adverts off, so the city's
+// timed advert never holds the game while the script's input goes on, and the
+// run plays as headless; with fill the same advert holds it.
+TEST(WindowScript, NoAdvertReadyKeepsTheTimedAdvertFromHoldingTheGame) {
+  test::ScratchDir scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  struct Case {
+    const char* ready;
+    const char* timescale;
+    bool asHeadless;
+  };
+  for (const Case& c : {Case{"no", "1", true}, Case{"yes", "0", false}}) {
+    SCOPED_TRACE(c.ready);
+    std::string script = scratch.File(std::string("advert-") + c.ready + ".scn");
+    // The advert timer runs out twice: the first time the adverts are asked to
+    // get ready, the second time one is shown when there is fill.
+    std::ofstream(script) << "ads ready " << c.ready
+                          << "\n"
+                             "load FreeRoam\n"
+                             "set field:HUD.GUIControls.AdTimer 0.01\n"
+                             "frames 2\n"
+                             "seconds 1\n"
+                             "set field:HUD.GUIControls.AdTimer 0.01\n"
+                             "frames 2\n"
+                             "print timescale\n"
+                             "axis Vertical 1\n"
+                             "seconds 1\n"
+                             "print pos:PlayerTransform\n";
+    const std::string common = " --script " + script + " --screen 640x360 --data-dir ";
+    std::string windowOut;
+    int status = RunGame(scratch, "--window" + common + scratch.File(std::string("w-") + c.ready),
+                         &windowOut);
+    if (status == 1 && windowOut.find("cannot play in the window") != std::string::npos)
+      GTEST_SKIP() << windowOut;
+    ASSERT_EQ(status, 0) << windowOut;
+    EXPECT_NE(windowOut.find(std::string("timescale = ") + c.timescale), std::string::npos)
+        << windowOut;
+    std::string headlessOut;
+    ASSERT_EQ(RunGame(scratch, "--headless" + common + scratch.File(std::string("h-") + c.ready),
+                      &headlessOut),
+              0)
+        << headlessOut;
+    EXPECT_NE(GameLines(windowOut).find("pos:PlayerTransform = "), std::string::npos) << windowOut;
+    EXPECT_EQ(GameLines(windowOut) == GameLines(headlessOut), c.asHeadless)
+        << windowOut << headlessOut;
+  }
+}
+
 // While a script plays, the window's own input stays out of the game and losing
 // the focus holds nothing: the run plays as it does headless.
 TEST(WindowScript, TheScriptedWindowHearsNoPlayerAndNeverPauses) {

@@ -192,6 +192,29 @@ TEST_F(RaycastTest, MovesFromAboveReachTheWorld) {
   }
 }
 
+// The world remembers which body each object's colliders belong to, so that a
+// body's write-back does not look at its own parts again; a part that gets a
+// body of its own is a rider from then on, and follows the body it rides on.
+TEST_F(RaycastTest, PartThatBecomesABodyOfItsOwnRidesAlong) {
+  Object& sled = BodyBox("Sled", {0, 20, 0}, {1, 1, 1});
+  auto* rb = sled.GetComponent<RigidBody>();
+  rb->useGravity = false;
+  rb->SetVelocity({60, 0, 0});
+  Object& part = StaticBox("Part", {0, 22, 0}, {1, 1, 1});
+  part.SetParent(&sled);
+  Frames(3);
+  part.AddComponent<RigidBody>()->isKinematic = true;
+  Frames(3);
+  rb->SetVelocity({});
+  Frames(2);
+  Vec3 at = part.Position();
+  ASSERT_GT(at.x, 5) << "the sled carried it";
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(*scene, at + Vec3{0, 5, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.object, &part);
+  EXPECT_NEAR(hit.distance, 4.5f, 0.05f);
+}
+
 TEST_F(RaycastTest, ChildCollidersOfABodyAndIgnoringABody) {
   Object& car = scene->CreateObject("Car");
   car.SetPosition({0, 0, 10});

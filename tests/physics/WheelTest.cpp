@@ -67,6 +67,28 @@ TEST_F(WheelTest, StandsOnItsWheels) {
   EXPECT_LT(c.body->Velocity().Length(), 0.05f);
 }
 
+// The four wheel rays are cast together (one broadphase query round them), and
+// each wheel still stands on what is under it: the left ones on a raised slab,
+// the right ones on the road. Where two colliders share the top the wheel
+// stands on, it is the older one (the road), whatever order the query finds
+// them in.
+TEST_F(WheelTest, EachWheelStandsOnWhatIsUnderIt) {
+  Ground();
+  Object& slab = StaticBox("Slab", {-0.8f, 0.025f, 0}, {0.6f, 0.05f, 6});
+  Object& twin = StaticBox("Twin", {0.8f, -0.5f, 0}, {0.6f, 1, 6});
+  WheelCar c = BuildCar(*this, {0, 1, 0});
+  Seconds(2);
+  const Object* expected[] = {&slab, scene->Find("Ground"), &slab, scene->Find("Ground")};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(c.wheels[i]->GetObject().Name());
+    WheelHit hit;
+    ASSERT_TRUE(c.wheels[i]->GetGroundHit(hit));
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(&hit.collider->GetObject(), expected[i]);
+    EXPECT_NE(&hit.collider->GetObject(), &twin);
+  }
+}
+
 TEST_F(WheelTest, MotorTorqueDrivesItForward) {
   Ground();
   WheelCar c = BuildCar(*this, {0, 0.3f, 0});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
@@ -233,6 +234,146 @@ TEST_F(ExtractFixture, EmitterRateAndPausedGame) {
   BuildRenderScene(*scene, options, out);
   ASSERT_EQ(out.particles.size(), before.size());
   EXPECT_EQ(out.particles[0].position, before[0].position);
+}
+
+// The slots a build wrote, sorted.
+std::vector<uint32_t> Changed(const RenderScene& out) {
+  std::vector<uint32_t> c = out.changed;
+  std::sort(c.begin(), c.end());
+  c.erase(std::unique(c.begin(), c.end()), c.end());
+  return c;
+}
+
+// Instances are kept between builds: a build writes only the slots whose
+// renderer moved or changed, and says which.
+TEST_F(ExtractFixture, AnInstanceIsWrittenAgainOnlyWhenItsRendererMovedOrChanged) {
+  Object& car = scene->CreateObject("Car");
+  MeshRenderer* body = Mesh("Body", {}, "Default", &car);    // slot 0
+  MeshRenderer* wheel = Mesh("Wheel", {}, "Default", &car);  // slot 1
+  MeshRenderer* house = Mesh("House", {10, 0, 0});           // slot 2
+  MeshRenderer* sign = Mesh("Sign", {20, 0, 0});             // slot 3
+  scene->Start();
+  BuildRenderScene(*scene, options, out);
+  EXPECT_TRUE(out.allChanged);
+  ASSERT_EQ(out.instances.size(), 4u);
+  BuildRenderScene(*scene, options, out);
+  EXPECT_FALSE(out.allChanged);
+  EXPECT_TRUE(out.changed.empty());
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<uint32_t> written;
+  };
+  const Case cases[] = {
+      {"the parent moved: both its meshes",
+       [&] {
+         car.SetPosition({0, 0, 5});
+       },
+       {0, 1}},
+      {"one child turned",
+       [&] {
+         wheel->GetObject().SetEulerAngles({30, 0, 0});
+       },
+       {1}},
+      {"the same pose set again",
+       [&] {
+         house->GetObject().SetPosition({10, 0, 0});
+       },
+       {2}},
+      {"a material swapped", [&] { sign->material = "Burnt"; }, {3}},
+      {"the renderer's size",
+       [&] {
+         house->size = {2, 2, 2};
+       },
+       {2}},
+      {"the object's own size",
+       [&] {
+         body->GetObject().SetScale({3, 1, 1});
+       },
+       {0}},
+      {"the layer", [&] { sign->GetObject().SetLayer(Layers::Index("RenderTestBuilding")); }, {3}},
+      {"shadows off", [&] { house->castShadows = false; }, {2}},
+      {"nothing", [] {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    BuildRenderScene(*scene, options, out);
+    EXPECT_FALSE(out.allChanged);
+    EXPECT_EQ(Changed(out), c.written);
+  }
+  EXPECT_NEAR(out.instances[0].world.TransformPoint({0.5f, 0, 0}).x, 1.5f, 1e-5f);
+  EXPECT_NEAR(out.instances[0].boundsCenter.z, 5, 1e-5f);
+  EXPECT_EQ(Materials::At(out.instances[3].material).name, "Burnt");
+  EXPECT_FALSE(out.instances[2].castShadows);
+
+  // Another RenderScene gets everything, the same as this one.
+  RenderScene other;
+  BuildRenderScene(*scene, options, other);
+  EXPECT_TRUE(other.allChanged);
+  ASSERT_EQ(other.instances.size(), out.instances.size());
+  for (size_t i = 0; i < out.instances.size(); ++i) {
+    EXPECT_EQ(other.instances[i].boundsCenter, out.instances[i].boundsCenter);
+    EXPECT_EQ(other.instances[i].material, out.instances[i].material);
+  }
+  // And this one, built again after the other, is written over whole too.
+  BuildRenderScene(*scene, options, out);
+  EXPECT_TRUE(out.allChanged);
+}
+
+// A renderer that goes, is switched off or whose object goes inactive leaves its
+// slot (drawn no more, and said); a new renderer takes a free slot; a copy of an
+// object gets slots of its own.
+TEST_F(ExtractFixture, SlotsAreFreedAndTakenAgain) {
+  MeshRenderer* a = Mesh("A", {});         // slot 0
+  MeshRenderer* b = Mesh("B", {1, 0, 0});  // slot 1
+  Mesh("C", {2, 0, 0});                    // slot 2
+  Camera* cam = Cam();
+  scene->Start();
+  BuildRenderScene(*scene, options, out);
+  ASSERT_EQ(out.DrawnCount(), 3u);
+
+  b->SetEnabled(false);
+  BuildRenderScene(*scene, options, out);
+  EXPECT_EQ(Changed(out), (std::vector<uint32_t>{1}));
+  EXPECT_FALSE(out.instances[1].drawn);
+  EXPECT_EQ(out.DrawnCount(), 2u);
+  EXPECT_EQ(Visible(), (std::vector<int>{0, 2}));
+
+  b->SetEnabled(true);  // back, into the free slot
+  BuildRenderScene(*scene, options, out);
+  EXPECT_EQ(Changed(out), (std::vector<uint32_t>{1}));
+  EXPECT_TRUE(out.instances[1].drawn);
+
+  a->GetObject().SetActive(false);
+  BuildRenderScene(*scene, options, out);
+  EXPECT_EQ(Changed(out), (std::vector<uint32_t>{0}));
+  a->GetObject().SetActive(true);
+  BuildRenderScene(*scene, options, out);
+  EXPECT_EQ(Changed(out), (std::vector<uint32_t>{0}));
+
+  scene->Remove(b->GetObject());
+  BuildRenderScene(*scene, options, out);
+  EXPECT_EQ(Changed(out), (std::vector<uint32_t>{1}));
+  EXPECT_FALSE(out.instances[1].drawn);
+  EXPECT_EQ(Visible(), (std::vector<int>{0, 2}));
+
+  // Two copies of A: the first takes the free slot, the second a new one; A keeps its own.
+  scene->Copy(a->GetObject(), Vec3{5, 0, 0}, Quat::Identity());
+  scene->Copy(a->GetObject(), Vec3{6, 0, 0}, Quat::Identity());
+  BuildRenderScene(*scene, options, out);
+  EXPECT_EQ(Changed(out), (std::vector<uint32_t>{1, 3}));
+  ASSERT_EQ(out.instances.size(), 4u);
+  EXPECT_NEAR(out.instances[0].boundsCenter.x, 0, 1e-5f);
+  EXPECT_NEAR(out.instances[1].boundsCenter.x, 5, 1e-5f);
+  EXPECT_NEAR(out.instances[3].boundsCenter.x, 6, 1e-5f);
+  EXPECT_EQ(out.DrawnCount(), 4u);
+  EXPECT_EQ(out.cameras.size(), 1u);
+  cam->SetEnabled(false);
+  BuildRenderScene(*scene, options, out);
+  EXPECT_TRUE(out.cameras.empty());
+  EXPECT_TRUE(out.changed.empty());
 }
 
 }  // namespace

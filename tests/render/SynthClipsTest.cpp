@@ -83,5 +83,16 @@ TEST(SynthClips, SameEveryTimeAndDistinct) {
             2 * SynthesizeClip("Click", 22050).samples.size());
 }
 
+// The library is told each clip's length before any clip is made.
+TEST(SynthClips, LengthIsKnownWithoutMakingTheClip) {
+  for (int rate : {22050, 44100, 8000}) {
+    for (const std::string& name : SynthClipNames()) {
+      SCOPED_TRACE(name + " at " + std::to_string(rate));
+      EXPECT_EQ(SynthClipLength(name, rate), SynthesizeClip(name, rate).samples.size());
+    }
+  }
+  EXPECT_EQ(SynthClipLength("NoSuchSound"), 0u);
+}
+
 }  // namespace
 }  // namespace bt

@@ -9,8 +9,12 @@
 namespace bt {
 
 void RegisterSynthClips(AudioSystem& audio) {
-  for (SynthClip& clip : SynthesizeAllClips(22050)) {
-    audio.AddClip(clip.name, std::move(clip.samples), clip.sampleRate);
+  // Each clip is made when a sound device first plays it: a headless run needs
+  // only the lengths, and making them all cost more than the rest of the start.
+  constexpr int kRate = 22050;
+  for (const std::string& name : SynthClipNames()) {
+    audio.AddClip(name, SynthClipLength(name, kRate), kRate,
+                  [name] { return SynthesizeClip(name, kRate).samples; });
   }
 }
 

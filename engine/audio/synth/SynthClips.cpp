@@ -110,10 +110,42 @@ void CloseLoop(std::vector<float>& s, size_t fade) {
 constexpr double kLoopSeconds = 1.0;
 constexpr double kLoopFade = 0.1;
 
+// Every clip's rendered length and whether it loops: what the makers below
+// render, and what the library is told before any clip is made.
+struct ClipShape {
+  const char* name;
+  double seconds;
+  bool loop;
+};
+constexpr ClipShape kShapes[] = {
+    {"EngineHum", kLoopSeconds + kLoopFade, true},
+    {"Rotor", kLoopSeconds + kLoopFade, true},
+    {"Pistol", 0.35, false},
+    {"AK", 0.45, false},
+    {"M4", 0.35, false},
+    {"BulletHit", 0.2, false},
+    {"Explosion", 2.4, false},
+    {"Crash", 0.9, false},
+    {"Landing", 0.5, false},
+    {"Click", 0.06, false},
+    {"Skid", kLoopSeconds + kLoopFade, true},
+};
+
+const ClipShape* ShapeOf(const std::string& name) {
+  for (const ClipShape& shape : kShapes) {
+    if (name == shape.name) return &shape;
+  }
+  return nullptr;
+}
+
+double Seconds(const char* name) {
+  return ShapeOf(name)->seconds;
+}
+
 std::vector<float> EngineHum(int rate) {
   Noise noise(11);
   LowPass lp;
-  auto s = Render(kLoopSeconds + kLoopFade, rate, [&](double t) {
+  auto s = Render(Seconds("EngineHum"), rate, [&](double t) {
     float v = 0;
     // A low four-stroke burble: a 50 Hz buzz whose harmonics fall off, pulsed by
     // the firing order at 25 Hz.
@@ -130,7 +162,7 @@ std::vector<float> EngineHum(int rate) {
 std::vector<float> Rotor(int rate) {
   Noise noise(23);
   LowPass lp;
-  auto s = Render(kLoopSeconds + kLoopFade, rate, [&](double t) {
+  auto s = Render(Seconds("Rotor"), rate, [&](double t) {
     // Five blade passes a second: a thump of low noise and a 60 Hz knock each.
     double phase = std::fmod(t * 5.0, 1.0) / 5.0;
     float chop = Decay(phase, 0.045);
@@ -146,7 +178,7 @@ std::vector<float> Rotor(int rate) {
 std::vector<float> Skid(int rate) {
   Noise noise(37);
   BandPass hiss(1300, 2.5f, rate);
-  auto s = Render(kLoopSeconds + kLoopFade, rate, [&](double t) {
+  auto s = Render(Seconds("Skid"), rate, [&](double t) {
     // Rubber squeal: a tone wavering at 6 Hz over band-limited hiss.
     double phase = 820.0 * t + (30.0 / 6.0) * std::sin(kTwoPi * 6.0 * t) / kTwoPi;
     float squeal = static_cast<float>(std::sin(kTwoPi * phase));
@@ -158,7 +190,7 @@ std::vector<float> Skid(int rate) {
 }
 
 struct ShotVoice {
-  double seconds;
+  const char* name;
   double thumpHz;
   double bodyTau;
   double tailTau;
@@ -169,7 +201,7 @@ struct ShotVoice {
 std::vector<float> Shot(const ShotVoice& v, int rate) {
   Noise noise(v.seed);
   LowPass body, tail, crackLow;
-  auto s = Render(v.seconds, rate, [&](double t) {
+  auto s = Render(Seconds(v.name), rate, [&](double t) {
     float n = noise.Next();
     // The crack is the bright part of the noise (noise minus its low band).
     float bright = n - crackLow.Process(n, 1500, rate);
@@ -187,7 +219,7 @@ std::vector<float> Shot(const ShotVoice& v, int rate) {
 std::vector<float> BulletHit(int rate) {
   Noise noise(41);
   LowPass dust;
-  auto s = Render(0.2, rate, [&](double t) {
+  auto s = Render(Seconds("BulletHit"), rate, [&](double t) {
     float n = noise.Next();
     float click = n * Decay(t, 0.004);
     float ping = (Sine(2300, t) * 0.5f + Sine(3420, t) * 0.3f) * Decay(t, 0.03);
@@ -202,7 +234,7 @@ std::vector<float> Explosion(int rate) {
   Noise noise(53);
   Noise crackle(59);
   LowPass roar, rumbleNoise;
-  auto s = Render(2.4, rate, [&](double t) {
+  auto s = Render(Seconds("Explosion"), rate, [&](double t) {
     float n = noise.Next();
     // The roar darkens as it rolls away.
     float cutoff = static_cast<float>(200 + 2200 * std::exp(-t / 0.25));
@@ -221,7 +253,7 @@ std::vector<float> Crash(int rate) {
   Noise rattle(67);
   LowPass body;
   const double partials[] = {431, 767, 1213, 1663, 2207};
-  auto s = Render(0.9, rate, [&](double t) {
+  auto s = Render(Seconds("Crash"), rate, [&](double t) {
     float n = noise.Next();
     float impact = body.Process(n, 2500, rate) * Decay(t, 0.06) * 2.0f;
     float metal = 0;
@@ -240,7 +272,7 @@ std::vector<float> Crash(int rate) {
 std::vector<float> Landing(int rate) {
   Noise noise(71);
   LowPass thud;
-  auto s = Render(0.5, rate, [&](double t) {
+  auto s = Render(Seconds("Landing"), rate, [&](double t) {
     float boom = Sine(65 * (1 - 0.2 * std::min(t / 0.1, 1.0)), t) * Decay(t, 0.1);
     float scrape = thud.Process(noise.Next(), 500, rate) * Decay(t, 0.06) * 2.0f;
     float creak = Sine(310, t) * Decay(t, 0.12) * 0.15f;
@@ -251,7 +283,7 @@ std::vector<float> Landing(int rate) {
 }
 
 std::vector<float> Click(int rate) {
-  auto s = Render(0.06, rate, [&](double t) {
+  auto s = Render(Seconds("Click"), rate, [&](double t) {
     return (Sine(1800, t) * Decay(t, 0.006) + Sine(900, t) * Decay(t, 0.014) * 0.5f) *
            Attack(t, 0.0004);
   });
@@ -262,10 +294,22 @@ std::vector<float> Click(int rate) {
 }  // namespace
 
 const std::vector<std::string>& SynthClipNames() {
-  static const std::vector<std::string> names = {"EngineHum", "Rotor",     "Pistol",    "AK",
-                                                 "M4",        "BulletHit", "Explosion", "Crash",
-                                                 "Landing",   "Click",     "Skid"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const ClipShape& shape : kShapes) all.push_back(shape.name);
+    return all;
+  }();
   return names;
+}
+
+size_t SynthClipLength(const std::string& name, int sampleRate) {
+  const ClipShape* shape = ShapeOf(name);
+  if (!shape) return 0;
+  // As Render and CloseLoop count them.
+  size_t n = static_cast<size_t>(shape->seconds * sampleRate);
+  size_t fade = static_cast<size_t>(kLoopFade * sampleRate);
+  if (shape->loop && n > 2 * fade) n -= fade;
+  return n;
 }
 
 SynthClip SynthesizeClip(const std::string& name, int sampleRate) {
@@ -283,11 +327,11 @@ SynthClip SynthesizeClip(const std::string& name, int sampleRate) {
     clip.samples = Skid(r);
     clip.loop = true;
   } else if (name == "Pistol") {
-    clip.samples = Shot({0.35, 140, 0.045, 0.12, 1.0f, 3}, r);
+    clip.samples = Shot({"Pistol", 140, 0.045, 0.12, 1.0f, 3}, r);
   } else if (name == "AK") {
-    clip.samples = Shot({0.45, 95, 0.07, 0.18, 0.8f, 5}, r);
+    clip.samples = Shot({"AK", 95, 0.07, 0.18, 0.8f, 5}, r);
   } else if (name == "M4") {
-    clip.samples = Shot({0.35, 165, 0.05, 0.12, 1.3f, 7}, r);
+    clip.samples = Shot({"M4", 165, 0.05, 0.12, 1.3f, 7}, r);
   } else if (name == "BulletHit") {
     clip.samples = BulletHit(r);
   } else if (name == "Explosion") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,8 @@ const std::vector<std::string>& SynthClipNames();
 // and rate always give the same samples.
 SynthClip SynthesizeClip(const std::string& name, int sampleRate = 22050);
 std::vector<SynthClip> SynthesizeAllClips(int sampleRate = 22050);
+// How many samples SynthesizeClip gives for this name and rate, without making
+// them (0 for an unknown name).
+size_t SynthClipLength(const std::string& name, int sampleRate = 22050);
 
 }  // namespace bt

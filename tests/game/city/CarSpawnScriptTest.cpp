@@ -74,6 +74,19 @@ struct Spawner : CityWorld {
     for (int i = 0; i < 4; ++i) HidePoint(i);
   }
 
+  // A parked car, `ahead` metres in front of spawn point i.
+  Object& ParkAt(int i, float ahead) {
+    const Object& point = *points[static_cast<size_t>(i)];
+    Object& car = CreateObject("Cars");
+    car.SetPositionAndRotation(point.Position() + point.Forward() * ahead, point.Rotation());
+    Add<RigidBody>(car).useGravity = false;
+    Add<CarController>(car).SetEnabled(false);
+    Add<BoxCollider>(CreateObject("CarCollider", &car)).size = {2, 1, 4.5f};
+    CreateObject("Bomb", &car).SetActive(false);
+    Add<CarScript>(car);
+    return car;
+  }
+
   int Cars() { return Count("Car(Clone)"); }
   std::vector<Object*> Copies() { return CurrentScene().FindAll("Car(Clone)"); }
   int PointOf(const Object& car) const {
@@ -153,6 +166,36 @@ TEST_F(Spawner, AllPointsInViewGiveUpAfterEightRedraws) {
   EXPECT_EQ(Cars(), 0);
   EXPECT_EQ(CarSpawnScript::TotalCars, 0);
   EXPECT_FALSE(CarSpawnScript::SpawnCar) << "the attempt is over until the next due time";
+}
+
+// A copy put into or right behind a car standing at the spawn point would
+// crash into it or wait for it: such a point is drawn again, as one in view.
+TEST_F(Spawner, APointWithACarStandingNearIsDrawnAgain) {
+  struct Case {
+    float ahead;  // metres from the point to the parked car's middle
+    bool used;
+  };
+  const Case cases[] = {{0, false}, {-4, false}, {9.5f, false}, {10.5f, true}, {-10.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ahead);
+    NewScene();
+    points.clear();
+    routes.clear();
+    templates.clear();
+    Build();
+    HideAll();
+    for (int i = 1; i < 4; ++i) ParkAt(i, 3);
+    ParkAt(0, c.ahead);
+    Seconds(12);
+    std::set<int> used;
+    for (Object* car : Copies()) used.insert(PointOf(*car));
+    if (c.used) {
+      EXPECT_EQ(used, std::set<int>{0}) << "only the point with room";
+    } else {
+      EXPECT_EQ(Cars(), 0);
+      EXPECT_FALSE(CarSpawnScript::SpawnCar) << "every point taken: no car this time";
+    }
+  }
 }
 
 TEST_F(Spawner, APointInPlainViewNeverGetsACar) {

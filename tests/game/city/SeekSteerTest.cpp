@@ -383,6 +383,62 @@ TEST_F(SeekSteerTest, ACarDoesNotStopForOneThatWaitsForIt) {
   EXPECT_FALSE(Driver(second).CanDrive);
 }
 
+// What stands in the way may change its tag before it leaves: the player gets
+// out of the car in front (or it burns out), or takes the traffic car in front
+// and drives off in it. The flag its tag set on the way in goes when it leaves,
+// whether it drives away or is removed, and the car sets off again.
+TEST_F(SeekSteerTest, ACarSetsOffWhenWhatStoppedItLeavesUnderAnotherTag) {
+  struct Case {
+    const char* in;
+    const char* out;
+    SeekSteer::Blocker flag;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"PlayerCar", "AICars", SeekSteer::kPlayerCar, false},
+      {"PlayerCar", "AICars", SeekSteer::kPlayerCar, true},
+      {"AICars", "PlayerCar", SeekSteer::kAICar, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.in) + " -> " + c.out + (c.removed ? ", removed" : ", drives off"));
+    NewScene();
+    Object& route = MakeRoute("Route", {{0, 0, 100}});
+    Object& car = MakeCar({0, 0, 0}, 0, &route);
+    Frames(2);
+    Object& blocker = MakeBlocker(c.in, car.Position() + Vec3{0, 0, 4});
+    Frames(3);
+    ASSERT_TRUE(Driver(car).InArea[c.flag]);
+    blocker.SetTag(c.out);
+    Frames(30);
+    if (c.removed) {
+      CurrentScene().Remove(blocker);
+    } else {
+      blocker.SetPosition({100, 0, -100});
+    }
+    Frames(3);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Driver(car).InArea[static_cast<size_t>(i)]) << i;
+    Seconds(1.2f);
+    EXPECT_TRUE(Driver(car).CanDrive) << "set off again";
+  }
+}
+
+// Two things in the way with the same flag: the first to leave under another
+// tag does not clear what the second still holds.
+TEST_F(SeekSteerTest, AFlagStaysWhileSomethingElseStillHoldsIt) {
+  Object& route = MakeRoute("Route", {{0, 0, 100}});
+  Object& car = MakeCar({0, 0, 0}, 0, &route);
+  Frames(2);
+  Object& first = MakeBlocker("PlayerCar", car.Position() + Vec3{-1, 0, 4});
+  MakeBlocker("PlayerCar", car.Position() + Vec3{1, 0, 4});
+  Frames(3);
+  first.SetTag("AICars");
+  first.SetPosition({100, 0, -100});
+  Frames(3);
+  EXPECT_TRUE(Driver(car).InArea[SeekSteer::kPlayerCar]);
+  Seconds(2);
+  EXPECT_FALSE(Driver(car).CanDrive);
+}
+
 // Head on in two lanes 2.5 m apart, each car's area reaches the other's body:
 // one waits, the other passes, then the first sets off again.
 TEST_F(SeekSteerTest, TwoCarsMeetingHeadOnPassEachOther) {
