@@ -26,23 +26,6 @@ void StartAtMarker(StepList& s, const std::string& text) {
   s.push_back(Walk(Place("MissionPoint"), 0.3f, Says(text)));
 }
 
-// The driver's door of the car of that name standing nearest to a place.
-Target Door(const std::string& car, CityPoint near) {
-  Vec3 p = World(near);
-  return {car + " near " + std::to_string(static_cast<int>(near.u)) + ", " +
-              std::to_string(static_cast<int>(near.v)),
-          [=](const Eyes& e) -> std::optional<Vec3> {
-            Object* best = nullptr;
-            for (Object* o : e.CurrentScene()->FindAll(car)) {
-              if (!o->ActiveInHierarchy()) continue;
-              if (!best || Distance(o->Position(), p) < Distance(best->Position(), p)) best = o;
-            }
-            Object* door = best ? best->FindChild("CarExitPosition") : nullptr;
-            if (!door) return std::nullopt;
-            return door->Position();
-          }};
-}
-
 // Standing within a few metres of a place.
 Sign Near(Target place, float radius) {
   return {"the player is near " + place.what, [=](const Eyes& e) {

@@ -54,6 +54,23 @@ Target Spot(const std::string& what, CityPoint point, float y) {
   return {what, [p](const Eyes&) -> std::optional<Vec3> { return p; }};
 }
 
+// The driver's door of the car of that name standing nearest to a place.
+Target Door(const std::string& car, CityPoint near) {
+  Vec3 p = World(near);
+  return {car + " near " + std::to_string(static_cast<int>(near.u)) + ", " +
+              std::to_string(static_cast<int>(near.v)),
+          [=](const Eyes& e) -> std::optional<Vec3> {
+            Object* best = nullptr;
+            for (Object* o : e.CurrentScene()->FindAll(car)) {
+              if (!o->ActiveInHierarchy()) continue;
+              if (!best || Distance(o->Position(), p) < Distance(best->Position(), p)) best = o;
+            }
+            Object* door = best ? best->FindChild("CarExitPosition") : nullptr;
+            if (!door) return std::nullopt;
+            return door->Position();
+          }};
+}
+
 // --- Waiting and tapping ---
 
 namespace {

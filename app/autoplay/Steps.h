@@ -59,6 +59,8 @@ Sign AllOf(Sign a, Sign b);
 // --- Targets ---
 Target Place(const std::string& path);
 Target Spot(const std::string& what, CityPoint point, float y = 0);
+// The driver's door of the car of that name standing nearest to a place.
+Target Door(const std::string& car, CityPoint near);
 
 // --- Steps ---
 // Waits for a sign (at most `seconds` of game time).

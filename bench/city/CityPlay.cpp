@@ -34,21 +34,6 @@ constexpr const char* kEnterExit = "SwitchCarNewX";
 constexpr int kFirstSecond = 60;       // frames not counted: the city's scene start
 constexpr int kMostFrames = 150 * 60;  // two and a half minutes of game time at most
 
-// The driver's door of the parked car nearest to a place.
-Target Door(const std::string& car, CityPoint near) {
-  Vec3 p = autoplay::World(near);
-  return {car + " in the car park", [=](const Eyes& e) -> std::optional<Vec3> {
-            Object* best = nullptr;
-            for (Object* o : e.CurrentScene()->FindAll(car)) {
-              if (!o->ActiveInHierarchy()) continue;
-              if (!best || Distance(o->Position(), p) < Distance(best->Position(), p)) best = o;
-            }
-            Object* door = best ? best->FindChild("CarExitPosition") : nullptr;
-            if (!door) return std::nullopt;
-            return door->Position();
-          }};
-}
-
 Sign NearDoor(Target door) {
   return {"the player is at the door", [=](const Eyes& e) {
             std::optional<Vec3> p = door.where(e);
@@ -62,7 +47,7 @@ Sign NearDoor(Target door) {
 // lanes the ring's traffic drives.
 std::vector<Mission> Plan() {
   Mission m{1, "walk to a parked car and drive two laps through the traffic", {}, 1e6f};
-  Target door = Door("Cars", {9, -36});
+  Target door = autoplay::Door("Cars", {9, -36});
   m.steps.push_back(autoplay::Walk(
       door, 0.4f, autoplay::AllOf(autoplay::ButtonShown(kEnterExit), NearDoor(door))));
   m.steps.push_back(autoplay::Tap(kEnterExit));
