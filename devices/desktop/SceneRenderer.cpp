@@ -728,7 +728,7 @@ void SceneRenderer::Draw(const RenderScene& scene, int width, int height, GlStat
   // The instances live on the GPU from frame to frame: only what the build wrote
   // goes again. The frame's slot lists go in one buffer.
   stats.instancesWritten = UploadInstances(scene);
-  lists_.Make(scene);
+  lists_.Make(scene, maxInstances_);
   glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lists_.slots.size() * sizeof(uint32_t)),
                lists_.slots.data(), GL_STREAM_DRAW);

@@ -59,7 +59,7 @@ void DrawLists::Runs(const RenderScene& scene, const std::vector<uint32_t>& orde
   }
 }
 
-void DrawLists::Make(const RenderScene& scene) {
+void DrawLists::Make(const RenderScene& scene, size_t slotLimit) {
   slots.clear();
   shadow.batches.clear();
   opaque.resize(scene.cameras.size());
@@ -79,7 +79,8 @@ void DrawLists::Make(const RenderScene& scene) {
     lightViewProjection = LightViewProjection(scene, scene.cameras[shadowCamera]);
     Frustum frustum = Frustum::FromViewProjection(lightViewProjection);
     chosen_.clear();
-    for (uint32_t i = 0; i < scene.instances.size(); ++i) {
+    const size_t held = std::min(scene.instances.size(), slotLimit);
+    for (uint32_t i = 0; i < held; ++i) {
       const MeshInstance& m = scene.instances[i];
       if (!m.drawn || !m.castShadows || m.transparent) continue;
       if (!frustum.IntersectsSphere(m.boundsCenter, m.boundsRadius)) continue;
@@ -92,14 +93,14 @@ void DrawLists::Make(const RenderScene& scene) {
     const CameraView& camera = scene.cameras[c];
     chosen_.clear();
     for (uint32_t i : camera.visible) {
-      if (!scene.instances[i].transparent) chosen_.push_back(i);
+      if (i < slotLimit && !scene.instances[i].transparent) chosen_.push_back(i);
     }
     Group(scene, chosen_, opaque[c]);
 
     // See-through meshes (the mission marker) back to front over the opaque ones.
     chosen_.clear();
     for (uint32_t i : camera.visible) {
-      if (scene.instances[i].transparent) chosen_.push_back(i);
+      if (i < slotLimit && scene.instances[i].transparent) chosen_.push_back(i);
     }
     std::sort(chosen_.begin(), chosen_.end(), [&](uint32_t a, uint32_t b) {
       return (scene.instances[a].boundsCenter - camera.position).SqrLength() >

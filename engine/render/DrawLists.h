@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,10 @@ struct DrawLists {
   // Every pass's instance slots, one after the other.
   std::vector<uint32_t> slots;
 
-  void Make(const RenderScene& scene);
+  // Slots from `slotLimit` on are left out: the renderer holds no more
+  // instances than its driver allows, and a slot past them would be drawn from
+  // whatever the driver returns for it.
+  void Make(const RenderScene& scene, size_t slotLimit = SIZE_MAX);
 
  private:
   void Group(const RenderScene& scene, const std::vector<uint32_t>& chosen, Pass& pass);

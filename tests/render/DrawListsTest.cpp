@@ -65,6 +65,18 @@ TEST_F(DrawListsTest, OpaqueByPrimitiveInSlotOrderAndSeeThroughBackToFront) {
             (B{{MeshKind::Box, {4, 6}}, {MeshKind::Cylinder, {5}}}));
 }
 
+// Slots the renderer cannot hold are in no pass, the others as without a limit.
+TEST_F(DrawListsTest, SlotsPastTheLimitAreLeftOut) {
+  lists.Make(scene, 4);
+  EXPECT_EQ(Batches(lists, lists.opaque[0]),
+            (B{{MeshKind::Box, {1, 2}}, {MeshKind::Sphere, {0, 3}}}));
+  EXPECT_TRUE(lists.transparent[0].batches.empty());
+  for (uint32_t slot : lists.slots) EXPECT_LT(slot, 4u);
+  lists.Make(scene, 2);
+  EXPECT_EQ(Batches(lists, lists.opaque[0]), (B{{MeshKind::Box, {1}}, {MeshKind::Sphere, {0}}}));
+  EXPECT_EQ(Batches(lists, lists.shadow), (B{{MeshKind::Box, {1}}, {MeshKind::Sphere, {0}}}));
+}
+
 TEST_F(DrawListsTest, ShadowPassHasTheOpaqueCastersInTheSunsView) {
   lists.Make(scene);
   ASSERT_TRUE(lists.shadows);
