@@ -221,43 +221,52 @@ TEST_F(StorePlace, AReadOnlyStoreSavesOnceItIsWritableAgain) {
 // A read-only data folder: SQLite cannot make its -shm file beside the store, which it
 // needs even to read a store in WAL mode; the store is read all the same, so the saved
 // progress is played. Saves fail, each saying so once; once the folder is writable the
-// next attempt saves, with the progress that was read.
+// next attempt saves, with the progress that was read. Returns what went wrong.
+std::string ReadOnlyFolderRun(const std::string& dir) {
+  auto run = [&](Log& log) { return std::make_unique<Prefs>(log, MakeSqliteStore(dir, log)); };
+  Log log;
+  log.SetQuiet(true);
+  {
+    auto first = run(log);
+    first->SetInt("TotalCoins", 777);
+    first->SetInt("OwnHouse3", 1);
+  }
+  chmod(dir.c_str(), 0555);
+  auto prefs = run(log);
+  if (!log.Lines().empty()) return "said at start: " + log.Lines()[0];
+  if (prefs->GetInt("TotalCoins") != 777 || prefs->GetInt("OwnHouse3") != 1) {
+    return std::string("the saved progress was not read");
+  }
+  prefs->SetInt("TotalCoins", 999);
+  for (int i = 0; i < 3 * kPrefsRetryFrames; ++i) prefs->CommitFrame();
+  const std::string message = "Progress is not being saved (the folder " + dir + " is read-only)";
+  if (log.Count(message) != 1 || log.Lines().size() != 1) {
+    return "not said once: " + (log.Lines().empty() ? "" : log.Lines().back());
+  }
+  chmod(dir.c_str(), 0755);
+  for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();
+  if (log.Count("Saving works again") != 1) return std::string("the run did not save again");
+  prefs.reset();
+  Log other;
+  other.SetQuiet(true);
+  auto next = run(other);
+  if (next->GetInt("TotalCoins") != 999 || next->GetInt("OwnHouse3") != 1) {
+    return std::string("the save is not whole");
+  }
+  return std::string();
+}
+
 TEST_F(StorePlace, AReadOnlyFolderIsStillReadAndSavesOnceWritable) {
-  const std::string dir = dataDir, path = file;
-  std::string problem = AsPlainUser(scratch.Path(), [dir, path] {
-    auto run = [&](Log& log) { return std::make_unique<Prefs>(log, MakeSqliteStore(dir, log)); };
-    Log log;
-    log.SetQuiet(true);
-    {
-      auto first = run(log);
-      first->SetInt("TotalCoins", 777);
-      first->SetInt("OwnHouse3", 1);
-    }
-    chmod(dir.c_str(), 0555);
-    auto prefs = run(log);
-    if (!log.Lines().empty()) return "said at start: " + log.Lines()[0];
-    if (prefs->GetInt("TotalCoins") != 777 || prefs->GetInt("OwnHouse3") != 1) {
-      return std::string("the saved progress was not read");
-    }
-    prefs->SetInt("TotalCoins", 999);
-    for (int i = 0; i < 3 * kPrefsRetryFrames; ++i) prefs->CommitFrame();
-    const std::string message = "Progress is not being saved (the folder " + dir + " is read-only)";
-    if (log.Count(message) != 1 || log.Lines().size() != 1) {
-      return "not said once: " + (log.Lines().empty() ? "" : log.Lines().back());
-    }
-    chmod(dir.c_str(), 0755);
-    for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();
-    if (log.Count("Saving works again") != 1) return std::string("the run did not save again");
-    prefs.reset();
-    Log other;
-    other.SetQuiet(true);
-    auto next = run(other);
-    if (next->GetInt("TotalCoins") != 999 || next->GetInt("OwnHouse3") != 1) {
-      return std::string("the save is not whole");
-    }
-    return std::string();
-  });
-  EXPECT_EQ(problem, "");
+  const std::string dir = dataDir;
+  EXPECT_EQ(AsPlainUser(scratch.Path(), [dir] { return ReadOnlyFolderRun(dir); }), "");
+}
+
+// The file is then read by an address of its own; a folder whose name has the
+// characters such an address gives a meaning (%, ?, #) still leads to this store.
+TEST_F(StorePlace, AReadOnlyFolderWithAnOddNameIsStillRead) {
+  const std::string dir = scratch.File("odd %41?x=1#name");
+  fs::create_directories(dir);
+  EXPECT_EQ(AsPlainUser(scratch.Path(), [dir] { return ReadOnlyFolderRun(dir); }), "");
 }
 
 // A read-only folder whose store has its last save still in the -wal (the game was
