@@ -127,6 +127,20 @@ void City::Frames(int n) {
   for (int i = 0; i < n; ++i) rt.Frame(Runtime::kHeadlessFrame);
 }
 
+FrameSample FrameTimer::Frame(City& city) {
+  const size_t objects = city.rt.CurrentSceneRef().ObjectCount();
+  const long allocationsBefore = gAllocations.load();
+  const double t0 = Now();
+  city.rt.Frame(Runtime::kHeadlessFrame);
+  FrameSample sample;
+  sample.seconds = Now() - t0;
+  sample.allocations = gAllocations.load() - allocationsBefore;
+  const bool changed = city.rt.CurrentSceneRef().ObjectCount() != objects;
+  sample.steady = !changed && !changedBefore_;
+  changedBefore_ = changed;
+  return sample;
+}
+
 Spread SpreadOf(std::vector<double> frames) {
   Spread s;
   s.count = frames.size();
@@ -223,30 +237,22 @@ struct FrameFigures {
 std::map<std::string, FrameFigures> gFigures;
 
 void MeasureFrames(benchmark::State& state, City& city, bool driving, const std::string& name) {
-  Scene& scene = city.rt.CurrentSceneRef();
   std::vector<double> frames;
   frames.reserve(4096);
   const PhysicsWorld::StepTimes before = city.world->TotalStepTimes();
   const long stepsBefore = city.world->Steps();
   long allocations = 0, steadyFrames = 0, steadyAllocations = 0;
-  bool changedBefore = true;
+  citybench::FrameTimer timer;
   for (auto _ : state) {
     if (driving) Steer(city);
-    size_t objects = scene.ObjectCount();
-    long allocationsBefore = gAllocations.load();
-    double t0 = Now();
-    city.rt.Frame(Runtime::kHeadlessFrame);
-    double t = Now() - t0;
-    long made = gAllocations.load() - allocationsBefore;
-    allocations += made;
-    bool changed = scene.ObjectCount() != objects;
-    if (!changed && !changedBefore) {
+    const citybench::FrameSample frame = timer.Frame(city);
+    allocations += frame.allocations;
+    if (frame.steady) {
       ++steadyFrames;
-      steadyAllocations += made;
+      steadyAllocations += frame.allocations;
     }
-    changedBefore = changed;
-    frames.push_back(t);
-    state.SetIterationTime(t);
+    frames.push_back(frame.seconds);
+    state.SetIterationTime(frame.seconds);
   }
   const PhysicsWorld::StepTimes& after = city.world->TotalStepTimes();
   double adapter = after.Adapter() - before.Adapter();
@@ -277,7 +283,7 @@ void MeasureFrames(benchmark::State& state, City& city, bool driving, const std:
   state.counters["adapter_share"] = f.adapterShare;
   state.counters["allocs_per_frame"] = f.allocationsPerFrame;
   state.counters["allocs_per_steady_frame"] = f.allocationsPerSteadyFrame;
-  state.counters["objects"] = double(scene.ObjectCount());
+  state.counters["objects"] = double(city.rt.CurrentSceneRef().ObjectCount());
 }
 
 void BM_CityIdle(benchmark::State& state) {

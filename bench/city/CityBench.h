@@ -33,6 +33,23 @@ struct City {
   void Frames(int n);
 };
 
+// One frame of the city, timed on the thread's clock, with the heap
+// allocations it made. A frame is steady when no object was made or removed in
+// it nor in the frame before (a spawned copy's driver and physics start the
+// frame after).
+struct FrameSample {
+  double seconds = 0;
+  long allocations = 0;
+  bool steady = false;
+};
+class FrameTimer {
+ public:
+  FrameSample Frame(City& city);
+
+ private:
+  bool changedBefore_ = true;
+};
+
 // Median, 99th percentile and worst of a list of frame times (seconds).
 struct Spread {
   double median = 0, p99 = 0, worst = 0;

@@ -74,8 +74,7 @@ void BM_CityPlay(benchmark::State& state) {
   // Heap allocations in frames in which no object was made or removed, nor in
   // the frame before (as the idle and driving benchmarks count them).
   long steadyFrames = 0, steadyAllocations = 0;
-  bool changedBefore = true;
-  Scene& scene = city.rt.CurrentSceneRef();
+  FrameTimer timer;
   autoplay::Bot::Status status = autoplay::Bot::Status::Playing;
   double total = 0;
   for (auto _ : state) {
@@ -83,20 +82,13 @@ void BM_CityPlay(benchmark::State& state) {
       status = bot.BeforeFrame();
       if (status != autoplay::Bot::Status::Playing) break;
       bool onFoot = bot.See().Visible("PlayerTransform");
-      size_t objects = scene.ObjectCount();
-      long allocationsBefore = gAllocations.load();
-      double t0 = Now();
-      city.rt.Frame(Runtime::kHeadlessFrame);
-      double t = Now() - t0;
-      long made = gAllocations.load() - allocationsBefore;
+      const FrameSample frame = timer.Frame(city);
+      const double t = frame.seconds;
       total += t;
-      bool changed = scene.ObjectCount() != objects;
-      bool steady = !changed && !changedBefore;
-      changedBefore = changed;
       if (frames < kFirstSecond) continue;
-      if (steady) {
+      if (frame.steady) {
         ++steadyFrames;
-        steadyAllocations += made;
+        steadyAllocations += frame.allocations;
       }
       (onFoot ? walking : driving).push_back(t);
       all.push_back(t);
