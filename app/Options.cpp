@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <iterator>
 
 #include "engine/services/Browser.h"
 
@@ -111,6 +112,13 @@ constexpr ModeRule kModes[] = {
     {RunMode::Demo, kHeadless, false, {}},
     {RunMode::Window, 0, false, {}},
 };
+
+constexpr bool ModesInTheirOrder() {
+  for (size_t i = 0; i < std::size(kModes); ++i)
+    if (static_cast<size_t>(kModes[i].mode) != i) return false;
+  return true;
+}
+static_assert(ModesInTheirOrder(), "RunMode names the modes in their order of precedence");
 
 }  // namespace
 

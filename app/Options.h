@@ -48,7 +48,7 @@ struct Options {
 };
 
 // What a run does, as the command line chose it: the first of these whose option
-// it has (in this order), else the player's window.
+// it has, in this order of precedence, else the player's window.
 enum class RunMode {
   Help,        // --help: the usage text
   Validate,    // --validate: the scene files checked
