@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <iterator>
 
 #include "engine/services/Browser.h"
 
@@ -24,6 +25,100 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
   h = static_cast<int>(b);
   return true;
 }
+
+// The options that choose what a run does and the ones its modes refuse, as bits.
+constexpr unsigned kHelp = 1u << 0;
+constexpr unsigned kValidate = 1u << 1;
+constexpr unsigned kScreenshot = 1u << 2;
+constexpr unsigned kAutoplay = 1u << 3;
+constexpr unsigned kRecord = 1u << 4;
+constexpr unsigned kMonkey = 1u << 5;
+constexpr unsigned kScript = 1u << 6;
+constexpr unsigned kHeadless = 1u << 7;
+constexpr unsigned kWindow = 1u << 8;
+constexpr unsigned kScene = 1u << 9;
+constexpr unsigned kHeadlessDemo = 1u << 10;  // --headless with nothing else to play
+
+unsigned Asked(const Options& o) {
+  const bool plays = !o.script.empty() || o.monkeySeconds > 0 || o.autoplay;
+  const struct {
+    bool given;
+    unsigned bit;
+  } options[] = {
+      {o.help, kHelp},
+      {o.validateOnly, kValidate},
+      {!o.screenshot.empty(), kScreenshot},
+      {o.autoplay, kAutoplay},
+      {!o.record.empty(), kRecord},
+      {o.monkeySeconds > 0, kMonkey},
+      {!o.script.empty(), kScript},
+      {o.headless, kHeadless},
+      {o.window, kWindow},
+      {!o.scene.empty(), kScene},
+      {o.headless && !plays, kHeadlessDemo},
+  };
+  unsigned asked = 0;
+  for (const auto& option : options)
+    if (option.given) asked |= option.bit;
+  return asked;
+}
+
+// An option a mode cannot be used with: any of `with`, and why.
+struct Refusal {
+  unsigned with = 0;
+  const char* message = nullptr;
+};
+
+struct ModeRule {
+  RunMode mode;
+  unsigned option;  // the option that asks for it; 0: no option, the default
+  // Plays headless unless --window puts it in the window.
+  bool headlessUnlessWindow;
+  Refusal refusals[2];
+};
+
+// Every run mode, in order of precedence: the first one the command line asks for is
+// the run's. Each refuses the options it cannot be used with, checked in this order
+// too, so a command line with several faults always hears of the same one.
+constexpr ModeRule kModes[] = {
+    {RunMode::Help, kHelp, false, {}},
+    {RunMode::Validate, kValidate, false, {}},
+    // A screenshot is drawn by the window: asked for headless it would silently not
+    // be made. A script says itself when to take its pictures.
+    {RunMode::Screenshot,
+     kScreenshot,
+     false,
+     {{kHeadless, "--screenshot draws in the window and cannot be used with --headless"},
+      {kScript,
+       "--screenshot cannot be used with --script: give the script a line "
+       "\"screenshot FILE\" and run it with --window"}}},
+    {RunMode::Autoplay,
+     kAutoplay,
+     false,
+     {{kScript, "--autoplay plays the game itself and cannot be used with --script"},
+      {kScene, "--autoplay starts at the start screen and cannot be used with --scene"}}},
+    {RunMode::Record,
+     kRecord,
+     false,
+     {{kScript | kMonkey | kHeadlessDemo,
+       "--record records the window's player or the autoplay, not a script or the demo"}}},
+    {RunMode::Monkey,
+     kMonkey,
+     true,
+     {{kScript | kScreenshot | kAutoplay | kWindow,
+       "--monkey plays by itself, headless, and cannot be used with --script, --screenshot, "
+       "--autoplay or --window"}}},
+    {RunMode::Script, kScript, true, {}},
+    {RunMode::Demo, kHeadless, false, {}},
+    {RunMode::Window, 0, false, {}},
+};
+
+constexpr bool ModesInTheirOrder() {
+  for (size_t i = 0; i < std::size(kModes); ++i)
+    if (static_cast<size_t>(kModes[i].mode) != i) return false;
+  return true;
+}
+static_assert(ModesInTheirOrder(), "RunMode names the modes in their order of precedence");
 
 }  // namespace
 
@@ -166,26 +261,18 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       return fail("unknown option " + a);
     }
   }
+  // Where a run plays comes before what it plays.
   if (o.window && o.headless) return fail("--window and --headless cannot be used together");
-  // A screenshot is drawn by the window: asked for headless it would silently not be made.
-  if (!o.screenshot.empty() && o.headless)
-    return fail("--screenshot draws in the window and cannot be used with --headless");
-  // A script says itself when to take its pictures.
-  if (!o.screenshot.empty() && !o.script.empty())
-    return fail(
-        "--screenshot cannot be used with --script: give the script a line "
-        "\"screenshot FILE\" and run it with --window");
-  if (o.autoplay && !o.script.empty())
-    return fail("--autoplay plays the game itself and cannot be used with --script");
-  if (o.autoplay && !o.scene.empty())
-    return fail("--autoplay starts at the start screen and cannot be used with --scene");
-  if (!o.record.empty() && (!o.script.empty() || o.monkeySeconds > 0 || (o.headless && !o.autoplay)))
-    return fail("--record records the window's player or the autoplay, not a script or the demo");
-  if (o.monkeySeconds > 0 && (!o.script.empty() || !o.screenshot.empty() || o.autoplay || o.window))
-    return fail(
-        "--monkey plays by itself, headless, and cannot be used with --script, --screenshot, "
-        "--autoplay or --window");
-  if ((!o.script.empty() && !o.window) || o.monkeySeconds > 0) o.headless = true;
+  const unsigned asked = Asked(o);
+  bool chosen = false;
+  for (const ModeRule& rule : kModes) {
+    if (rule.option != 0 && !(asked & rule.option)) continue;
+    for (const Refusal& refusal : rule.refusals)
+      if (asked & refusal.with) return fail(refusal.message);
+    if (!chosen) r.mode = rule.mode;
+    chosen = true;
+    if (rule.headlessUnlessWindow && !o.window) o.headless = true;
+  }
   return r;
 }
 

@@ -47,10 +47,25 @@ struct Options {
   int monkeySeconds = 0;
 };
 
+// What a run does, as the command line chose it: the first of these whose option
+// it has, in this order of precedence, else the player's window.
+enum class RunMode {
+  Help,        // --help: the usage text
+  Validate,    // --validate: the scene files checked
+  Screenshot,  // --screenshot FILE: a picture drawn in the window
+  Autoplay,    // --autoplay: the bot plays, headless or in the window
+  Record,      // --record FILE: the window's player written down as a script
+  Monkey,      // --monkey SECONDS: random play headless
+  Script,      // --script FILE: headless, or in the window with --window
+  Demo,        // --headless: the demo script, or --frames in --scene
+  Window,      // the player's window (falling back to the headless demo)
+};
+
 struct OptionsResult {
   bool ok = true;
   std::string error;  // for the usage message
   Options options;
+  RunMode mode = RunMode::Window;
 };
 
 OptionsResult ParseOptions(const std::vector<std::string>& args);

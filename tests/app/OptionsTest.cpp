@@ -95,11 +95,54 @@ TEST(Options, RefusesBadOptionsWithAMessage) {
       {{"--record", "r.scn", "--script", "a.scn"}, "--record records the window's player or"},
       {{"--headless", "--record", "r.scn"}, "--record records the window's player or"},
       {{"--monkey", "60", "--record", "r.scn"}, "--record records the window's player or"},
+      {{"--monkey", "60", "--screenshot", "a.png"}, "--monkey plays by itself"},
+      // Several faults: the same one is named every time, whatever their order.
+      {{"--monkey", "60", "--window", "--headless"}, "--window and --headless cannot be used"},
+      {{"--script", "a.scn", "--headless", "--screenshot", "a.png"},
+       "--screenshot draws in the window and cannot be used with --headless"},
+      {{"--autoplay", "--script", "a.scn", "--screenshot", "a.png"},
+       "--screenshot cannot be used with --script"},
+      {{"--record", "r.scn", "--script", "a.scn", "--autoplay"},
+       "--autoplay plays the game itself"},
+      {{"--monkey", "60", "--scene", "Demo", "--autoplay"},
+       "--autoplay starts at the start screen"},
+      {{"--monkey", "60", "--record", "r.scn", "--autoplay"}, "--record records the window's"},
   };
   for (const Case& c : cases) {
     OptionsResult r = ParseOptions(c.args);
     EXPECT_FALSE(r.ok) << c.args[0];
     EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+  }
+}
+
+TEST(Options, TheRunModeIsTheFirstOneAskedFor) {
+  struct Case {
+    std::vector<std::string> args;
+    RunMode mode;
+    bool headless;
+  } cases[] = {
+      {{}, RunMode::Window, false},
+      {{"--window", "--scene", "Demo", "--frames", "5"}, RunMode::Window, false},
+      {{"--script", "a.scn", "--help"}, RunMode::Help, true},
+      {{"--monkey", "60", "--validate"}, RunMode::Validate, true},
+      {{"--record", "r.scn", "--autoplay", "--screenshot", "a.png"}, RunMode::Screenshot, false},
+      {{"--record", "r.scn", "--autoplay"}, RunMode::Autoplay, false},
+      {{"--autoplay", "--headless"}, RunMode::Autoplay, true},
+      {{"--window", "--autoplay"}, RunMode::Autoplay, false},
+      {{"--window", "--record", "r.scn"}, RunMode::Record, false},
+      {{"--monkey", "60"}, RunMode::Monkey, true},
+      {{"--scene", "Demo", "--script", "a.scn"}, RunMode::Script, true},
+      {{"--window", "--script", "a.scn"}, RunMode::Script, false},
+      {{"--headless"}, RunMode::Demo, true},
+      {{"--scene", "Demo", "--headless"}, RunMode::Demo, true},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += " " + a;
+    OptionsResult r = ParseOptions(c.args);
+    ASSERT_TRUE(r.ok) << line << ": " << r.error;
+    EXPECT_EQ(r.mode, c.mode) << line;
+    EXPECT_EQ(r.options.headless, c.headless) << line;
   }
 }
 

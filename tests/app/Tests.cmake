@@ -1,4 +1,6 @@
 # The program: options, the set-up and the scenario runner in process, and the
 # exit statuses as a shell sees them (Process.cmake).
 bt_tests(bt_app_tests ${CMAKE_CURRENT_LIST_DIR} bt_app)
+# The usage text is checked against README.md.
+target_compile_definitions(bt_app_tests PRIVATE BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 include(${CMAKE_CURRENT_LIST_DIR}/Process.cmake)
