@@ -162,7 +162,6 @@ btScalar SegmentDistance(int up, btScalar halfHeight, const btVector3& a) {
 
 bool SweepShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                 const btVector3& to, btScalar radius, btScalar& fraction, btVector3& normal) {
-  if (radius <= 0) return RayShape(shape, pose, from, to, fraction, normal);
   btTransform inv = pose.inverse();
   btVector3 a = inv * from;
   btVector3 d = inv * to - a;
@@ -170,10 +169,11 @@ bool SweepShape(const btCollisionShape& shape, const btTransform& pose, const bt
   btVector3 n(0, 1, 0);
   bool hit = false;
   switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE:
-      hit = RayRoundedBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), radius,
-                          a, d, t, n);
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      hit = radius > 0 ? RayRoundedBox(half, radius, a, d, t, n) : RayBox(half, a, d, t, n);
       break;
+    }
     case SPHERE_SHAPE_PROXYTYPE:
       hit = RaySphere(btVector3(0, 0, 0),
                       static_cast<const btSphereShape&>(shape).getRadius() + radius, a, d, t);
@@ -213,33 +213,7 @@ bool ShapeWithin(const btCollisionShape& shape, const btTransform& pose, const b
 
 bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
               const btVector3& to, btScalar& fraction, btVector3& normal) {
-  btTransform inv = pose.inverse();
-  btVector3 a = inv * from;
-  btVector3 d = inv * to - a;
-  btScalar t = 0;
-  btVector3 n(0, 1, 0);
-  bool hit = false;
-  switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE:
-      hit = RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), a, d, t, n);
-      break;
-    case SPHERE_SHAPE_PROXYTYPE:
-      hit = RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), a,
-                      d, t);
-      if (hit) n = a + d * t;
-      break;
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& c = static_cast<const btCapsuleShape&>(shape);
-      hit = RayCapsule(c.getUpAxis(), c.getHalfHeight(), c.getRadius(), a, d, t, n);
-      break;
-    }
-    default:
-      return false;
-  }
-  if (!hit) return false;
-  fraction = t;
-  normal = (pose.getBasis() * n).normalized();
-  return true;
+  return SweepShape(shape, pose, from, to, 0, fraction, normal);
 }
 
 }  // namespace bt::physics
