@@ -25,6 +25,7 @@ struct Collision : CameraWorld {
     Add<BoxCollider>(o).size = size;
     return o;
   }
+  Object& Helicopter() { return Followed("Helicopter", {0, 20, 0}, {2, 2, 6}); }
   Object& Wall(Vec3 at, float side) {
     Object& o = CreateObject("Wall");
     o.SetPosition(at);
@@ -59,14 +60,14 @@ const Rig kRigs[] = {
      {0, 1, 0}},
     {"helicopter's chase camera",
      [](Collision& w, Object& camera) -> Object& {
-       Object& heli = w.Followed("Helicopter", {0, 20, 0}, {2, 2, 6});
+       Object& heli = w.Helicopter();
        w.Add<HelicopterCameraNew>(camera).Helicopter = &heli;
        return heli;
      },
      {0, 0.75f, 0}},
     {"helicopter's chase-and-orbit camera",
      [](Collision& w, Object& camera) -> Object& {
-       Object& heli = w.Followed("Helicopter", {0, 20, 0}, {2, 2, 6});
+       Object& heli = w.Helicopter();
        w.Add<HelicopterCamera>(camera).playerCar = &heli;
        return heli;
      },
