@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/CameraWatch.h"
 #include "app/GameSetup.h"
 #include "app/autoplay/Bot.h"
 #include "app/scenario/InputRecorder.h"
@@ -104,14 +105,18 @@ int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, s
   Autoplay autoplay(rt, out, options);
   // The frame a scene's load runs, as a script's `load` does.
   rt.Frame(Runtime::kHeadlessFrame);
+  CameraWatch cameras;
   Autoplay::Status status;
   while ((status = autoplay.BeforeFrame()) == Autoplay::Status::Playing) {
     rt.Frame(Runtime::kHeadlessFrame);
+    cameras.Look(rt);
   }
   if (recorder) recorder->Finish();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   autoplay.Report(status, wall);
-  return status == Autoplay::Status::Finished ? 0 : 1;
+  // A run the bot finished with the camera in a wall is not a pass.
+  out << "autoplay: " << cameras.Summary() << "\n";
+  return status == Autoplay::Status::Finished && cameras.Frames() == 0 ? 0 : 1;
 }
 
 }  // namespace bt::autoplay

@@ -288,6 +288,7 @@ bool Monkey::Check() {
   if (!scene) return Fail("no scene");
   std::string what;
   if (const Object* bad = FirstBadPose(*scene, what)) return Fail(bad->Path() + " has the " + what);
+  cameras_.Look(rt_);
 
   const size_t objects = scene->ObjectCount();
   const int half = figures_.frames < halfFrame_ ? 0 : 1;
@@ -341,6 +342,7 @@ bool Monkey::Run() {
     ok = Check();
   }
   if (!ok) return false;
+  if (cameras_.Frames() > 0) return Fail(cameras_.Summary());
 
   // Growth between the halves, scene by scene (the city holds more than the menu).
   for (const auto& [name, seen] : figures_.scenes) {
@@ -390,6 +392,7 @@ void Monkey::PrintFigures() const {
                 "advert outcomes\n",
                 f.taps, f.touches, f.drags, f.keys, f.adverts);
   out_ << line;
+  out_ << "monkey: " << cameras_.Summary() << "\n";
   out_ << "monkey: scenes started:";
   for (const auto& [name, count] : f.sceneLoads) out_ << " " << name << " " << count;
   out_ << "\n";

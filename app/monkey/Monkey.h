@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CameraWatch.h"
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
 
@@ -21,7 +22,8 @@ class Scene;
 // The soak test's player: plays the running game headless with random input (taps on
 // the widgets it can see, touches and drags anywhere, keys, advert outcomes) for a
 // stretch of game time, and watches it every frame: every pose a finite number, the
-// scene's objects within bounds, the heap flat. `blocktown --headless --monkey SECONDS`.
+// scene's objects within bounds, the heap flat, no camera in a wall. `blocktown --headless --monkey
+// SECONDS`.
 class Monkey {
  public:
   struct Settings {
@@ -117,6 +119,7 @@ class Monkey {
   // have ended a stay at home.
   std::vector<std::string> touchedForFrame_;
   std::set<std::string> sceneEnders_;
+  CameraWatch cameras_;
   int loads_ = 0;
   long halfFrame_ = 0;
 };

@@ -163,18 +163,24 @@ BENCHMARK(BM_PairTrackingVersusTriggers)
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
+// A ray straight down through the block (argument 0), and what a camera asks
+// each frame: a sphere of 0.3 m (argument 300, in millimetres) swept 6 m from
+// what it looks at to where it would stand, down and across the block.
 void BM_Raycast(benchmark::State& state) {
   CityBlock block(200);
   for (int i = 0; i < 50; ++i) block.Step();
+  const float radius = float(state.range(0)) / 1000;
   RaycastHit hit;
   float x = -60;
   for (auto _ : state) {
     x = x > 60 ? -60 : x + 0.37f;
     benchmark::DoNotOptimize(
-        Physics::Raycast(*block.scene, {x, 20, x * 0.5f}, {0, -1, 0.1f}, 100, hit));
+        radius > 0
+            ? Physics::SphereCast(*block.scene, {x, 3, x * 0.5f}, radius, {-1, -0.4f, -1}, 6, hit)
+            : Physics::Raycast(*block.scene, {x, 20, x * 0.5f}, {0, -1, 0.1f}, 100, hit));
   }
 }
-BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // The first three frames of a scene of static boxes only, in one line (argument 1)
 // or in a square grid (0): both about the same, and growing with the count, not

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
@@ -34,6 +35,19 @@ class Physics {
   static bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                       uint32_t layerMask = Layers::kAll, bool hitTriggers = false,
                       const RigidBody* ignore = nullptr);
+
+  // Raycast for a sphere of `radius` moving from `origin`: the first collider it
+  // would touch, with `distance` how far its centre gets, `point` where it touches
+  // and `normal` the surface's there. A collider the sphere touches at the start
+  // does not count (as a ray starting inside one).
+  static bool SphereCast(Scene& scene, Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                         RaycastHit& hit, uint32_t layerMask = Layers::kAll,
+                         bool hitTriggers = false, const RigidBody* ignore = nullptr);
+  // The colliders that reach within `radius` of `center`, triggers only with
+  // hitTriggers, in the world as of the last physics step or cast (colliders
+  // added or switched since count from then on): looking changes nothing.
+  static void OverlapSphere(Scene& scene, Vec3 center, float radius, std::vector<Collider*>& out,
+                            uint32_t layerMask = Layers::kAll, bool hitTriggers = false);
 
   // Brings the scene's poses and collider settings into the physics world now,
   // for a ray cast right after a teleport.

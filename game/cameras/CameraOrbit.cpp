@@ -1,5 +1,6 @@
 #include "game/cameras/CameraOrbit.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/kits/touch/TouchControls.h"
 #include "engine/physics/RigidBody.h"
 #include "game/weapons/GunScript.h"
@@ -73,6 +74,7 @@ void CameraOrbit::OnAfterFrame() {
   Object& self = GetObject();
   self.SetRotation(rotation);
   self.SetPosition(target->Position() + rotation * AimVector);
+  clearance_.Keep(self, target->Position(), target, Rt().time.deltaTime);
 }
 
 }  // namespace bt

@@ -3,12 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/kits/camera/CameraClearance.h"
 
 namespace bt {
 
 // The third-person camera of the player on foot: drags on the touch area turn
 // it round the player, a vertical drag also brings it nearer or farther, and
-// aiming a weapon puts it in a close over-the-shoulder framing.
+// aiming a weapon puts it in a close over-the-shoulder framing. A wall or a
+// tree between the target and the camera brings the camera in before it.
 class CameraOrbit : public Component {
  public:
   static constexpr const char* kTypeName = "CameraOrbit";
@@ -45,6 +47,7 @@ class CameraOrbit : public Component {
 
  private:
   Vec3 AimVector;  // the camera's offset from the target before rotation (right, up, forward)
+  CameraClearance clearance_;
 };
 
 }  // namespace bt

@@ -61,16 +61,18 @@ void HelicopterCamera::OnAfterFrame() {
   if (vehicle->InverseTransformDirection(body->Velocity()).z * 3 < kReversing) wantedHeading += 180;
   const float heading = LerpAngle(self.EulerAngles().y, wantedHeading, rotationDamping * dt);
   const float chaseHeight =
-      Lerp(self.Position().y, vehicle->Position().y + height, heightDamping * dt);
+      Lerp(clearance_.RulePosition(self).y, vehicle->Position().y + height, heightDamping * dt);
 
   if (SpeedOfY == 0) {
     chase::Place(self, *vehicle, heading, chaseHeight, distance, heightOffset,
                  Clamp(tiltAngle, -kRollLimit, kRollLimit));
+    clearance_.Keep(self, vehicle->Position() + Vec3::Up() * heightOffset, vehicle, dt);
     Rt().log.Info("Using 0 camera");
   } else if (std::fabs(SpeedOfY) >= kOrbitThreshold) {
     const Quat rotation = Quat::Euler(y, x, 0);
     self.SetRotation(rotation);
     self.SetPosition(vehicle->Position() + rotation * Vec3{0, Offset, -Distance});
+    clearance_.Keep(self, vehicle->Position(), vehicle, dt);
     Rt().log.Info("Using new camera");
   }
 }

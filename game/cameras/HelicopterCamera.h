@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/kits/camera/CameraClearance.h"
 
 namespace bt {
 
@@ -10,7 +11,8 @@ class RigidBody;
 
 // A damped chase camera behind and above the helicopter that widens its view
 // with speed and rolls with sideways speed; while the player drags vertically
-// it orbits the helicopter instead, for those frames.
+// it orbits the helicopter instead, for those frames. Whatever stands between
+// the helicopter and the camera brings the camera in before it.
 class HelicopterCamera : public Component {
  public:
   static constexpr const char* kTypeName = "HelicopterCamera";
@@ -43,6 +45,7 @@ class HelicopterCamera : public Component {
 
  private:
   Ref<RigidBody> playerRigid;  // the followed vehicle's body
+  CameraClearance clearance_;
   Camera* OwnCamera() const;
 };
 

@@ -38,8 +38,9 @@ void HelicopterCameraNew::OnPhysicsStep() {
   const float heading = LerpAngle(
       self.EulerAngles().y, helicopter->EulerAngles().y + kHeadingOffset, rotationDamping * dt);
   const float chaseHeight =
-      Lerp(self.Position().y, helicopter->Position().y + height, heightDamping * dt);
+      Lerp(clearance_.RulePosition(self).y, helicopter->Position().y + height, heightDamping * dt);
   chase::Place(self, *helicopter, heading, chaseHeight, distance, heightOffset, 0);
+  clearance_.Keep(self, helicopter->Position() + Vec3::Up() * heightOffset, helicopter, dt);
 }
 
 Camera* HelicopterCameraNew::OwnCamera() const {

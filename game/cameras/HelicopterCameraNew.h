@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/kits/camera/CameraClearance.h"
 
 namespace bt {
 
@@ -10,7 +11,8 @@ class RigidBody;
 
 // The helicopter's chase camera, placed each physics step behind the
 // helicopter's tail (its nose is the model's local +x, so the heading is the
-// helicopter's + 90), widening its view with speed.
+// helicopter's + 90), widening its view with speed. Whatever stands between
+// the helicopter and the camera brings the camera in before it.
 class HelicopterCameraNew : public Component {
  public:
   static constexpr const char* kTypeName = "HelicopterCameraNew";
@@ -33,6 +35,7 @@ class HelicopterCameraNew : public Component {
 
  private:
   Ref<RigidBody> playerRigid;  // the helicopter's body
+  CameraClearance clearance_;
   Camera* OwnCamera() const;
 };
 

@@ -27,7 +27,9 @@ void ChaseCamera::OnAfterFrame() {
   Vec3 pos = carPos - Quat::Euler(0, heading_, 0) * Vec3::Forward() * distance;
   pos.y = currentHeight_;
   self.SetPosition(pos);
-  self.LookAt(carPos + Vec3::Up() * lookHeight);
+  const Vec3 lookAt = carPos + Vec3::Up() * lookHeight;
+  self.LookAt(lookAt);
+  clearance_.Keep(self, lookAt, car, dt);
 }
 
 }  // namespace bt

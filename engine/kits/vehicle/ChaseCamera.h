@@ -2,12 +2,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/kits/camera/CameraClearance.h"
 
 namespace bt {
 
 // Keeps its own object behind and above the target car, looking at it. The
 // heading and height follow the car with some lag (damping per second); a
-// newly set target is swung to smoothly from wherever the camera is.
+// newly set target is swung to smoothly from wherever the camera is. A wall or
+// a tree between the car and that pose brings the camera in before it.
 class ChaseCamera : public Component {
  public:
   static constexpr const char* kTypeName = "ChaseCamera";
@@ -29,6 +31,7 @@ class ChaseCamera : public Component {
   bool started_ = false;
   float heading_ = 0;
   float currentHeight_ = 0;
+  CameraClearance clearance_;
 };
 
 }  // namespace bt
