@@ -204,6 +204,7 @@ class SqliteStore final : public StoreBackend {
   bool ReadWithoutWriting(StoreValues& out);
   bool OpenForUse();
   bool MoveAside(const std::string& why);
+  bool MoveSideThingsAside();
   void MatchSideFilePermissions();
   std::string DanglingLinkProblem() const;
   void Close();
@@ -213,6 +214,8 @@ class SqliteStore final : public StoreBackend {
   std::string path_;
   Log& log_;
   std::string error_;
+  // The last check met a -journal it could not roll back (its message names it).
+  bool halfWrite_ = false;
   Db db_;  // declared before the statements so it is closed after them
   Stmt select_;
   Stmt upsert_;
@@ -282,7 +285,28 @@ Check SqliteStore::Validate(std::string& whyNotOurs, bool asItStands, Db* keep) 
     Fail("cannot open", db.get());
     return Check::Failed;
   }
+  halfWrite_ = false;
+  // A -journal beside the file is a write that stopped half way (this game killed while
+  // it made the store, or another program): the file's bytes are only whole once SQLite
+  // rolls that write back, which a read-only connection cannot do. Where the file and
+  // its folder may be written, a connection that may write rolls it back first.
+  if (!asItStands && FileSize(path_ + "-journal") > 0) {
+    if (Writable(path_) && Writable(dataDir_)) {
+      db = OpenDb(path_, SQLITE_OPEN_READWRITE, rc);
+      if (rc != SQLITE_OK) {
+        Fail("cannot open", db.get());
+        return Check::Failed;
+      }
+    }
+  }
   auto failed = [&](int code) {
+    if (code == SQLITE_READONLY_ROLLBACK) {
+      halfWrite_ = true;
+      error_ = path_ + "-journal holds a write that stopped half way, which cannot be " +
+               "rolled back while " + (Writable(dataDir_) ? path_ : "the folder " + dataDir_) +
+               " is read-only; the store is left as it is until it can be";
+      return Check::Failed;
+    }
     if (!IsDamage(code)) {
       Fail("cannot open", db.get());
       return Check::Failed;
@@ -339,6 +363,39 @@ bool SqliteStore::OpenForUse() {
                     "VALUES (?1, ?2, ?3, ?4)");
   eraseAll_ = Prepare(db_.get(), "DELETE FROM prefs");
   if (!select_ || !upsert_ || !eraseAll_) return Fail("cannot use", db_.get());
+  return true;
+}
+
+// SQLite keeps its -wal, -shm and -journal files beside the store and cannot open the
+// store while a folder (or a pipe, a device) stands in one's place. Such a thing holds
+// nothing of SQLite's: it is moved aside untouched and named, so the player knows what
+// was in the way.
+bool SqliteStore::MoveSideThingsAside() {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::string side = path_ + suffix;
+    std::error_code ec;
+    const fs::file_type link = fs::symlink_status(side, ec).type();
+    const fs::file_type type = fs::status(side, ec).type();
+    if (link == fs::file_type::not_found || type == fs::file_type::regular ||
+        type == fs::file_type::not_found) {
+      continue;
+    }
+    const std::string what =
+        link == fs::file_type::symlink ? "a link to " + KindOf(type) : KindOf(type);
+    std::string target;
+    for (int n = 1;; ++n) {
+      target = side + ".bad-" + std::to_string(n);
+      if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) break;
+    }
+    fs::rename(side, target, ec);
+    if (ec) {
+      error_ = side + " is " + what + ", where SQLite keeps a file of the store, and cannot " +
+               "be moved aside: " + ec.message();
+      return false;
+    }
+    log_.Warning(side + " was " + what + ", where SQLite keeps a file of the store; it was " +
+                 "moved to " + target + " untouched, and the saved progress is played.");
+  }
   return true;
 }
 
@@ -403,6 +460,7 @@ bool SqliteStore::Open() {
     error_ = "cannot create the folder " + dataDir_ + ": " + ec.message();
     return false;
   }
+  if (!MoveSideThingsAside()) return false;
   std::string why;
   const Check check = Validate(why);
   bool ok = check != Check::Failed && (check != Check::NotOurs || MoveAside(why));
@@ -416,7 +474,8 @@ bool SqliteStore::Open() {
   }
   // SQLite's words for a folder it cannot write in ("attempt to write a readonly
   // database", even to read) do not say where the trouble is.
-  if (!ok && check != Check::NotOurs && fs::is_directory(dataDir_, ec) && !Writable(dataDir_)) {
+  if (!ok && check != Check::NotOurs && !halfWrite_ && fs::is_directory(dataDir_, ec) &&
+      !Writable(dataDir_)) {
     error_ = "the folder " + dataDir_ + " is read-only";
   }
   return ok;
@@ -443,7 +502,8 @@ bool SqliteStore::ReadWithoutWriting(StoreValues& out) {
   out.clear();
   if (fs::status(path_, ec).type() != fs::file_type::regular) return false;
   for (bool asItStands : {false, true}) {
-    if (asItStands && FileSize(path_ + "-wal") > 0) break;
+    // A -journal means the file alone may hold half a write.
+    if (asItStands && (FileSize(path_ + "-wal") > 0 || FileSize(path_ + "-journal") > 0)) break;
     std::string why;
     Db db;
     if (Validate(why, asItStands, &db) != Check::Ok) continue;

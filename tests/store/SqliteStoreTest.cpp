@@ -265,6 +265,80 @@ TEST_F(SqliteStoreTest, AnEmptyFileIsAnEmptyStoreUsedInPlace) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+// A -journal beside the store is a write that stopped half way: this game killed while
+// it made the store on its first run, or another program killed mid-transaction. The
+// write is rolled back, the progress from before it is played, and the game saves.
+TEST_F(SqliteStoreTest, AWriteThatStoppedHalfWayIsRolledBackAndTheGameSaves) {
+  struct Case {
+    const char* what;
+    bool junk;  // the -journal holds no journal at all
+  } const cases[] = {{"a transaction cut short", false}, {"a -journal of junk", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataDir);
+    Open()->SetInt("TotalCoins", 23456);
+    RawSql("PRAGMA journal_mode=DELETE");
+    if (c.junk) {
+      WriteFile(file + "-journal", std::string(3000, '\x5a'));
+    } else {
+      // A writer whose pages reach the file before its commit, copied (with its journal)
+      // in the middle of the transaction, as a kill would leave them.
+      const std::string writerDir = root + "/writer";
+      fs::create_directories(writerDir);
+      const std::string writerFile = writerDir + "/" + kStoreFileName;
+      fs::copy_file(file, writerFile, fs::copy_options::overwrite_existing);
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(writerFile.c_str(), &db), SQLITE_OK);
+      const char* sql =
+          "PRAGMA cache_size=10; BEGIN; UPDATE prefs SET int_value=0 WHERE key='TotalCoins';"
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+          "INSERT INTO prefs SELECT 'Spill'||i||printf('%.500c','x'), 0, i, NULL FROM n;";
+      ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      ASSERT_GT(fs::file_size(writerFile + "-journal"), 0u);
+      fs::copy_file(writerFile, file, fs::copy_options::overwrite_existing);
+      fs::copy_file(writerFile + "-journal", file + "-journal");
+      sqlite3_close(db);
+    }
+    ASSERT_TRUE(fs::exists(file + "-journal"));
+
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 23456);
+    EXPECT_FALSE(prefs->HasKey("Spill1xxxxx"));
+    prefs->SetInt("OwnHouse2", 1);
+    prefs->CommitFrame();
+    prefs.reset();
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+    EXPECT_EQ(ReadIntFromFile("OwnHouse2"), 1);
+    EXPECT_EQ(ReadIntFromFile("TotalCoins"), 23456);
+    EXPECT_FALSE(fs::exists(file + ".bad-1"));
+  }
+}
+
+// A folder (or a pipe) where SQLite keeps one of the store's side files is moved aside
+// untouched, named, and the saved progress is played and saved.
+TEST_F(SqliteStoreTest, SomethingElseWhereASideFileGoesIsMovedAsideAndNamed) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    SCOPED_TRACE(suffix);
+    fs::remove_all(dataDir);
+    Open()->SetInt("TotalCoins", 23456);
+    fs::create_directory(file + suffix);
+    Log seen;
+    seen.SetQuiet(true);
+    auto prefs = Open(seen);
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 23456);
+    prefs->SetInt("OwnHouse2", 1);
+    prefs->CommitFrame();
+    prefs.reset();
+    ASSERT_EQ(seen.Lines().size(), 1u);
+    EXPECT_NE(seen.Lines()[0].find(file + suffix + " was a folder, where SQLite keeps a file of " +
+                                   "the store; it was moved to " + file + suffix + ".bad-1"),
+              std::string::npos)
+        << seen.Lines()[0];
+    EXPECT_TRUE(fs::is_directory(file + suffix + ".bad-1"));
+    EXPECT_EQ(ReadIntFromFile("OwnHouse2"), 1);
+  }
+}
+
 TEST_F(SqliteStoreTest, AFileMovedAsideBeforeIsNeverOverwritten) {
   fs::create_directories(dataDir);
   WriteFile(file, "first broken store");
