@@ -155,7 +155,8 @@ std::string ImmutableUri(const std::string& path) {
 // Every value of the prefs table, read by `select` (key, kind, int_value, float_value).
 // Values outside what this game stores are brought within it: an int beyond 32 bits
 // stops at the limit, a real beyond a float's range at the largest float (NaN, which
-// SQLite stores as NULL, reads 0), and a kind the game does not know is left out.
+// SQLite stores as NULL, reads 0). A value the game never writes (text, a blob, no
+// value, a real where an int goes, a kind it does not know) is marked foreign.
 int ReadRows(sqlite3_stmt* select, StoreValues& out) {
   out.clear();
   int rc;
@@ -163,15 +164,21 @@ int ReadRows(sqlite3_stmt* select, StoreValues& out) {
     const unsigned char* key = sqlite3_column_text(select, 0);
     if (!key) continue;
     StoreValue value;
-    const int kind = sqlite3_column_int(select, 1);
+    const int kind = sqlite3_column_type(select, 1) == SQLITE_INTEGER
+                         ? sqlite3_column_int(select, 1)
+                         : -1;
     if (kind == kKindInt) {
       value.kind = StoreKind::Int;
       value.intValue = ClampToInt(sqlite3_column_int64(select, 2));
+      value.foreign = sqlite3_column_type(select, 2) != SQLITE_INTEGER;
     } else if (kind == kKindFloat) {
       value.kind = StoreKind::Float;
       value.floatValue = ClampToFloat(sqlite3_column_double(select, 3));
+      const int type = sqlite3_column_type(select, 3);
+      // NaN is stored as no value; a whole number written as a real may read back as an int.
+      value.foreign = type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL;
     } else {
-      continue;  // a kind this game does not know: leave it to whoever wrote it
+      value.foreign = true;  // a kind this game does not know: left to whoever wrote it
     }
     out[reinterpret_cast<const char*>(key)] = value;
   }
@@ -541,6 +548,7 @@ bool SqliteStore::Write(const StoreChanges& changes) {
   for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) {
     sqlite3_stmt* stmt = upsert_.get();
     const auto& [key, value] = *it;
+    if (value.foreign) continue;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (value.kind == StoreKind::Int) {
       sqlite3_bind_int(stmt, 2, kKindInt);

@@ -468,5 +468,66 @@ expect log.count:"rror" == 0
   EXPECT_EQ(Count(run.output, "error: "), 0) << run.output;
 }
 
+// A start flag stored as the game never writes one counts as no start: a fresh start
+// of money and ammunition. That fresh start writes over neither the saved ownership nor
+// the odd row, nor a row of a kind the game does not know.
+TEST_F(StoreTrouble, AStartFlagTheGameCannotReadTakesAwayNoSavedOwnership) {
+  struct Case {
+    const char* what;
+    const char* row;  // kind, int_value, float_value of "StartInHouse2"
+  } const cases[] = {
+      {"text", "0, 'one', NULL"},         {"a blob", "0, X'01', NULL"},
+      {"no value", "0, NULL, NULL"},      {"7", "0, 7, NULL"},
+      {"-1", "0, -1, NULL"},              {"2^31-1", "0, 2147483647, NULL"},
+      {"3.75", "0, 3.75, NULL"},          {"a float row", "1, NULL, 3.75"},
+      {"a row of another kind", "5, 1, NULL"},
+  };
+  auto raw = [&](const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string row;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* stmt = nullptr;
+      sqlite3_prepare_v2(db,
+                         "SELECT quote(kind)||','||quote(int_value)||','||quote(float_value) "
+                         "FROM prefs WHERE key = ?1",
+                         -1, &stmt, nullptr);
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW)
+        row = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return row;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataDir);
+    MakeOldSave();
+    RawSql(std::string("UPDATE prefs SET int_value = 0 WHERE key LIKE 'StartInHouse%';"
+                       "INSERT OR REPLACE INTO prefs VALUES ('OwnHouse2', 0, 1, NULL);"
+                       "INSERT OR REPLACE INTO prefs VALUES ('CompletedMission3', 9, 1, NULL);"
+                       "INSERT OR REPLACE INTO prefs VALUES ('StartInHouse2', ") +
+           c.row + ");");
+    const std::string oddRow = raw("StartInHouse2");
+    const std::string otherKind = raw("CompletedMission3");
+    const std::string script = Script("play.scn", R"(load FreeRoam
+frames 3
+expect GUIControls.TotalCoins == 10000
+expect SaveGameScript.StartInHouse2 == false
+expect SaveGameScript.OwnHouse1 == true
+expect SaveGameScript.OwnHouse2 == true
+expect prefs.int:OwnHouse1 == 1
+expect prefs.int:OwnHouse2 == 1
+)");
+    const GameRun run = RunGame(script, dataDir, How{});
+    EXPECT_TRUE(Succeeded(run)) << run.output;
+    EXPECT_EQ(Count(run.output, "FAILED"), 0) << run.output;
+    EXPECT_EQ(raw("OwnHouse1"), "0,1,NULL");
+    EXPECT_EQ(raw("OwnHouse2"), "0,1,NULL");
+    EXPECT_EQ(raw("StartInHouse2"), oddRow);
+    EXPECT_EQ(raw("CompletedMission3"), otherKind);
+  }
+}
+
 }  // namespace
 }  // namespace bt

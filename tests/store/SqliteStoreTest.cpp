@@ -248,8 +248,32 @@ TEST_F(SqliteStoreTest, ValuesBeyondWhatTheGameStoresReadAsTheNearestItCanHold) 
   EXPECT_TRUE(prefs->HasKey("NoReal"));
   EXPECT_EQ(prefs->GetFloat("NoReal"), 0.0f);
   EXPECT_EQ(prefs->GetInt("TextInt"), 0);
-  EXPECT_FALSE(prefs->HasKey("OtherKind"));
+  // What the game never writes reads as a number, and stays as it is stored.
+  EXPECT_EQ(prefs->GetInt("OtherKind"), 0);
+  for (const char* key : {"TextInt", "OtherKind"}) EXPECT_TRUE(prefs->HoldsForeign(key)) << key;
+  for (const char* key : {"BigInt", "BigReal", "NoReal", "Made"}) {
+    EXPECT_FALSE(prefs->HoldsForeign(key)) << key;
+  }
+  EXPECT_TRUE(prefs->HoldsInt("BigInt"));
+  EXPECT_FALSE(prefs->HoldsInt("BigReal"));
   EXPECT_TRUE(log.Lines().empty());
+  prefs->SetInt("Made", 2);
+  prefs->CommitFrame();
+  prefs.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT group_concat(key||'='||quote(kind)||','||quote(int_value)"
+                               "||','||quote(float_value), ' ') FROM prefs WHERE key IN "
+                               "('TextInt', 'OtherKind', 'Made') ORDER BY key",
+                               -1, &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+               "Made=0,2,NULL OtherKind=5,3,3.0 TextInt=0,'seven',NULL");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
 }
 
 TEST_F(SqliteStoreTest, AnEmptyFileIsAnEmptyStoreUsedInPlace) {
