@@ -281,7 +281,10 @@ int Main(const std::vector<std::string>& args) {
       };
     }
     int code = RunDesktopLoop(rt, desktop);
-    if (recorder) recorder->Finish();
+    if (recorder && !recorder->Finish(&error)) {
+      std::fprintf(stderr, "blocktown: %s\n", error.c_str());
+      return code != 0 ? code : 1;
+    }
     return code;
   }
 #endif

@@ -108,9 +108,13 @@ int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, s
   while ((status = autoplay.BeforeFrame()) == Autoplay::Status::Playing) {
     rt.Frame(Runtime::kHeadlessFrame);
   }
-  if (recorder) recorder->Finish();
+  const bool recorded = !recorder || recorder->Finish(&error);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   autoplay.Report(status, wall);
+  if (!recorded) {
+    out << "blocktown: " << error << "\n";
+    return 1;
+  }
   return status == Autoplay::Status::Finished ? 0 : 1;
 }
 

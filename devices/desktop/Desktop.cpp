@@ -17,6 +17,7 @@
 #include "devices/desktop/UiRenderer.h"
 #include "devices/desktop/WindowControls.h"
 #include "devices/desktop/XdgBrowser.h"
+#include "devices/store/DataDir.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/SynthClips.h"
 #include "engine/core/Runtime.h"
@@ -753,7 +754,7 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
     bool wantShot = d->TakeScreenshotRequest();
     d->RenderFrame((finalFrame && !options.screenshotPath.empty()) || wantShot);
     if (wantShot) {
-      std::string path = NewScreenshotPath(PlayerDataDirectory(options.dataDir));
+      std::string path = NewScreenshotPath(PlayerDataDir(options.dataDir));
       std::string error;
       if (d->SaveScreenshot(path, &error)) {
         rt.log.Info("screenshot saved to " + path);

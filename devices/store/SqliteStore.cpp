@@ -1,6 +1,5 @@
 #include "devices/store/SqliteStore.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -568,20 +567,6 @@ bool SqliteStore::Write(const StoreChanges& changes) {
 
 std::unique_ptr<StoreBackend> MakeSqliteStore(const std::string& dataDir, Log& log) {
   return std::make_unique<SqliteStore>(dataDir, log);
-}
-
-std::string DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // Relative XDG paths are invalid and to be ignored.
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/blocktown";
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    const passwd* pw = getpwuid(getuid());
-    home = pw ? pw->pw_dir : nullptr;
-  }
-  // No home at all: next to wherever the game was started.
-  if (!home || !*home) return "blocktown-data";
-  return std::string(home) + "/.local/share/blocktown";
 }
 
 }  // namespace bt

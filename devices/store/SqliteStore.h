@@ -28,7 +28,4 @@ inline constexpr char kStoreFileName[] = "blocktown.db";
 // the frame in flight; a power cut may also lose the last frames, never half a save.
 std::unique_ptr<StoreBackend> MakeSqliteStore(const std::string& dataDir, Log& log);
 
-// $XDG_DATA_HOME/blocktown when that is an absolute path, else $HOME/.local/share/blocktown.
-std::string DefaultDataDir();
-
 }  // namespace bt

@@ -403,27 +403,5 @@ TEST_F(SqliteStoreTest, UnwritableFolderKeepsValuesInMemoryAndRetries) {
   EXPECT_EQ(Open(other)->GetFloat("CameraSlider"), 0.3f);
 }
 
-TEST(DefaultDataDirTest, FollowsXdgDataHomeElseHome) {
-  struct Case {
-    const char* xdg;  // nullptr = unset
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"/srv/xdg", "/srv/xdg/blocktown"},
-      {nullptr, "/home/player/.local/share/blocktown"},
-      {"", "/home/player/.local/share/blocktown"},
-      {"relative/xdg", "/home/player/.local/share/blocktown"},
-  };
-  setenv("HOME", "/home/player", 1);
-  for (const Case& c : cases) {
-    if (c.xdg) {
-      setenv("XDG_DATA_HOME", c.xdg, 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-    EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-  }
-}
-
 }  // namespace
 }  // namespace bt
