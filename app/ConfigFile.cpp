@@ -156,8 +156,7 @@ AppConfig LoadConfigFile(const std::string& dataDir, Log& log) {
     log.Warning("could not read the configuration file " + name + "; using the defaults");
     return config;
   }
-  for (const std::string& problem : ReadConfigText(text.str(), name, config))
-    log.Warning(problem);
+  for (const std::string& problem : ReadConfigText(text.str(), name, config)) log.Warning(problem);
   return config;
 }
 

@@ -158,7 +158,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
         return fail(a + " needs " + what + ", not " + v);
       o.monkeySeconds = static_cast<int>(n);
     } else if (a == "--screen") {
-      const std::string side = std::to_string(kMinScreenSide), most = std::to_string(kMaxScreenSide);
+      const std::string side = std::to_string(kMinScreenSide),
+                        most = std::to_string(kMaxScreenSide);
       const std::string what =
           "WIDTHxHEIGHT from " + side + "x" + side + " to " + most + "x" + most + ", e.g. 1280x720";
       if (!value(v, what)) return fail(problem);

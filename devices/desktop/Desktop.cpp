@@ -292,7 +292,8 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   GLint viewport[2] = {0, 0}, renderbuffer = 0;
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-  const int mostW = std::min(viewport[0], renderbuffer), mostH = std::min(viewport[1], renderbuffer);
+  const int mostW = std::min(viewport[0], renderbuffer),
+            mostH = std::min(viewport[1], renderbuffer);
   if (mostW > 0 && mostH > 0 && (options_.width > mostW || options_.height > mostH)) {
     if (error) {
       *error = "the screen " + std::to_string(options_.width) + "x" +

@@ -163,9 +163,8 @@ int ReadRows(sqlite3_stmt* select, StoreValues& out) {
     const unsigned char* key = sqlite3_column_text(select, 0);
     if (!key) continue;
     StoreValue value;
-    const int kind = sqlite3_column_type(select, 1) == SQLITE_INTEGER
-                         ? sqlite3_column_int(select, 1)
-                         : -1;
+    const int kind =
+        sqlite3_column_type(select, 1) == SQLITE_INTEGER ? sqlite3_column_int(select, 1) : -1;
     if (kind == kKindInt) {
       value.kind = StoreKind::Int;
       value.intValue = ClampToInt(sqlite3_column_int64(select, 2));

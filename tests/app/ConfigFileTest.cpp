@@ -1,10 +1,10 @@
 // The configuration file in the data directory and the two command-line options
 // over it: the advertising game identifier and the privacy-policy address.
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

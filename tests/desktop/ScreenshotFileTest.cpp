@@ -49,8 +49,7 @@ std::string WritePngUnderLimit(const std::string& path, rlim_t limit) {
     const rlimit r{limit, limit};
     setrlimit(RLIMIT_FSIZE, &r);
     std::string error;
-    const std::string said =
-        WritePng(path, 256, 256, Noise(256, 256), &error) ? "written" : error;
+    const std::string said = WritePng(path, 256, 256, Noise(256, 256), &error) ? "written" : error;
     (void)!write(pipeEnds[1], said.data(), said.size());
     _exit(0);
   }
@@ -82,8 +81,7 @@ TEST(ScreenshotFile, AFullDiskLeavesNoPictureCutShortAndSaysWhy) {
       {"a file-size limit over an older picture", path, 64 * 1024, "File too large"},
       {"a file-size limit, a new file", scratch.File("new.png"), 64 * 1024, "File too large"},
       {"/dev/full", "/dev/full", 0, "No space left on device"},
-      {"a folder that is not there", scratch.File("none/shot.png"), 0,
-       "No such file or directory"},
+      {"a folder that is not there", scratch.File("none/shot.png"), 0, "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

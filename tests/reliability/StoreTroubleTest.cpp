@@ -551,10 +551,14 @@ TEST_F(StoreTrouble, AStartFlagTheGameCannotReadTakesAwayNoSavedOwnership) {
     const char* what;
     const char* row;  // kind, int_value, float_value of "StartInHouse2"
   } const cases[] = {
-      {"text", "0, 'one', NULL"},         {"a blob", "0, X'01', NULL"},
-      {"no value", "0, NULL, NULL"},      {"7", "0, 7, NULL"},
-      {"-1", "0, -1, NULL"},              {"2^31-1", "0, 2147483647, NULL"},
-      {"3.75", "0, 3.75, NULL"},          {"a float row", "1, NULL, 3.75"},
+      {"text", "0, 'one', NULL"},
+      {"a blob", "0, X'01', NULL"},
+      {"no value", "0, NULL, NULL"},
+      {"7", "0, 7, NULL"},
+      {"-1", "0, -1, NULL"},
+      {"2^31-1", "0, 2147483647, NULL"},
+      {"3.75", "0, 3.75, NULL"},
+      {"a float row", "1, NULL, 3.75"},
       {"a row of another kind", "5, 1, NULL"},
   };
   auto raw = [&](const std::string& key) {

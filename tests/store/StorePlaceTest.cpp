@@ -268,32 +268,38 @@ TEST_F(StorePlace, AReadOnlyFolderIsStillReadAndSavesOnceWritable) {
 // is writable the write is rolled back and the saved progress comes in.
 TEST_F(StorePlace, AHalfDoneWriteInAReadOnlyFolderIsNamedAndRolledBackOnceItCanBe) {
   const std::string dir = dataDir, path = file;
-  EXPECT_EQ(AsPlainUser(scratch.Path(), [dir, path] {
-              auto run = [&](Log& log) {
-                return std::make_unique<Prefs>(log, MakeSqliteStore(dir, log));
-              };
-              Log log;
-              log.SetQuiet(true);
-              run(log)->SetInt("TotalCoins", 777);
-              sqlite3* db = nullptr;
-              if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return std::string("no store");
-              sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-              sqlite3_close(db);
-              std::ofstream(path + "-journal", std::ios::binary) << std::string(3000, 'Z');
-              chmod(dir.c_str(), 0555);
-              auto prefs = run(log);
-              const std::string said = path + "-journal holds a write that stopped half way, " +
-                                       "which cannot be rolled back while the folder " + dir +
-                                       " is read-only; the store is left as it is";
-              if (log.Count(said) != 1) {
-                return "not said: " + (log.Lines().empty() ? "" : log.Lines().back());
-              }
-              chmod(dir.c_str(), 0755);
-              for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();
-              if (prefs->GetInt("TotalCoins") != 777) return std::string("not read once writable");
-              if (std::ifstream(path + "-journal")) return std::string("the -journal is still there");
-              return std::string();
-            }),
+  EXPECT_EQ(AsPlainUser(scratch.Path(),
+                        [dir, path] {
+                          auto run = [&](Log& log) {
+                            return std::make_unique<Prefs>(log, MakeSqliteStore(dir, log));
+                          };
+                          Log log;
+                          log.SetQuiet(true);
+                          run(log)->SetInt("TotalCoins", 777);
+                          sqlite3* db = nullptr;
+                          if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+                            return std::string("no store");
+                          sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+                          sqlite3_close(db);
+                          std::ofstream(path + "-journal", std::ios::binary)
+                              << std::string(3000, 'Z');
+                          chmod(dir.c_str(), 0555);
+                          auto prefs = run(log);
+                          const std::string said =
+                              path + "-journal holds a write that stopped half way, " +
+                              "which cannot be rolled back while the folder " + dir +
+                              " is read-only; the store is left as it is";
+                          if (log.Count(said) != 1) {
+                            return "not said: " + (log.Lines().empty() ? "" : log.Lines().back());
+                          }
+                          chmod(dir.c_str(), 0755);
+                          for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();
+                          if (prefs->GetInt("TotalCoins") != 777)
+                            return std::string("not read once writable");
+                          if (std::ifstream(path + "-journal"))
+                            return std::string("the -journal is still there");
+                          return std::string();
+                        }),
             "");
 }
 
