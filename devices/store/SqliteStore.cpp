@@ -405,7 +405,7 @@ bool SqliteStore::MoveSideThingsAside() {
 }
 
 bool SqliteStore::MoveAside(const std::string& why) {
-  const char* const kSuffixes[] = {"", "-wal", "-shm"};
+  const char* const kSuffixes[] = {"", "-wal", "-shm", "-journal"};
   std::string target;
   for (int n = 1;; ++n) {
     target = path_ + ".bad-" + std::to_string(n);
@@ -420,7 +420,8 @@ bool SqliteStore::MoveAside(const std::string& why) {
     const std::string from = path_ + suffix;
     std::error_code ec;
     if (fs::symlink_status(from, ec).type() == fs::file_type::not_found) continue;
-    // A -wal left behind would be replayed into the new empty store, so every part must move.
+    // A -wal (or -journal) left behind would be played into the new empty store, so every
+    // part must move.
     fs::rename(from, target + suffix, ec);
     if (ec) {
       error_ = path_ + " is not usable (" + why + ") and cannot be moved aside: " + ec.message();

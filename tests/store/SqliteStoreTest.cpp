@@ -168,6 +168,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
          for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 37 + 11) % 251);
          WriteFile(t.file, garbage);
          WriteFile(t.file + "-wal", "not a wal either");
+         WriteFile(t.file + "-journal", "nor a journal");
        }},
       {"another program's database",
        [](SqliteStoreTest& t) { t.RawSql("CREATE TABLE scores (name TEXT, points INTEGER)"); }},
@@ -205,6 +206,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     c.spoil(*this);
     const std::string original = ReadFile(file);
     const std::string originalWal = ReadFile(file + "-wal");
+    const std::string originalJournal = ReadFile(file + "-journal");
 
     Log fresh;
     fresh.SetQuiet(true);
@@ -217,6 +219,9 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     // Compared as bools: a failure should not print kilobytes of file.
     EXPECT_TRUE(ReadFile(file + ".bad-1") == original);
     EXPECT_TRUE(ReadFile(file + ".bad-1-wal") == originalWal);
+    // A -journal goes with its store (SQLite would otherwise play it into, or drop it
+    // beside, the new one).
+    EXPECT_TRUE(ReadFile(file + ".bad-1-journal") == originalJournal);
 
     prefs->SetInt("TotalCoins", 10000);
     prefs->CommitFrame();
@@ -227,7 +232,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
 }
 
 // Rows another program could have left, beyond what the game stores: each reads as the
-// nearest value the game can hold, and a kind the game does not know is left out.
+// nearest value the game can hold, and what the game never writes stays as it is.
 TEST_F(SqliteStoreTest, ValuesBeyondWhatTheGameStoresReadAsTheNearestItCanHold) {
   fs::create_directories(dataDir);
   Open()->SetInt("Made", 1);
