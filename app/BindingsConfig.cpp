@@ -12,14 +12,6 @@ constexpr std::string_view kPadPrefix = "pad.";
 constexpr char kMove[] = "pad.move";
 constexpr char kLook[] = "pad.look";
 
-std::string Trim(const std::string& s) {
-  const char* space = " \t\r";
-  size_t a = s.find_first_not_of(space);
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(space);
-  return s.substr(a, b - a + 1);
-}
-
 // The names of a value: "Return, Space" → {"Return", "Space"}; "none" → {}.
 std::vector<std::string> Names(const std::string& value) {
   std::vector<std::string> names;
@@ -44,6 +36,14 @@ std::string Joined(const std::vector<T>& items, Name name) {
 }
 
 }  // namespace
+
+std::string Trim(const std::string& s) {
+  const char* space = " \t\r";
+  size_t a = s.find_first_not_of(space);
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(space);
+  return s.substr(a, b - a + 1);
+}
 
 std::string BindingsConfigText(const InputBindings& bindings) {
   std::string text =
@@ -152,20 +152,28 @@ std::vector<std::string> BindingsReader::Finish() {
         holders.push_back({&c, it == lineOf_.end() ? 0 : it->second});
       }
       if (holders.size() < 2) continue;
-      // The file's lines before the defaults, earlier lines first.
-      std::stable_sort(holders.begin(), holders.end(), [](const Holder& a, const Holder& b) {
-        return (a.line == 0 ? 1 << 30 : a.line) < (b.line == 0 ? 1 << 30 : b.line);
-      });
+      // A control at its default whose only input this is keeps it (else it would be
+      // left with none, and out of the controls legend); otherwise the file's lines
+      // before the defaults, earlier lines first.
+      auto rank = [&](const Holder& h) {
+        if (h.line == 0) return (h.control->*member).size() == 1 ? 0 : 1 << 30;
+        return h.line;
+      };
+      std::stable_sort(holders.begin(), holders.end(),
+                       [&](const Holder& a, const Holder& b) { return rank(a) < rank(b); });
       const Holder& keeper = holders[0];
       for (size_t i = 1; i < holders.size(); ++i) {
         auto& list = holders[i].control->*member;
         list.erase(std::find(list.begin(), list.end(), input));
         if (holders[i].line == 0) continue;
-        problems.emplace_back(
-            holders[i].line,
-            fileName_ + ":" + std::to_string(holders[i].line) + ": " + std::string(prefix) +
-                holders[i].control->name + ": " + std::string(name(input)) + " already presses " +
-                keeper.control->name + " (line " + std::to_string(keeper.line) + "); left out");
+        const std::string taken =
+            keeper.line == 0 ? " is the only one of " + keeper.control->name + ", which keeps it"
+                             : " already presses " + keeper.control->name + " (line " +
+                                   std::to_string(keeper.line) + ")";
+        problems.emplace_back(holders[i].line, fileName_ + ":" + std::to_string(holders[i].line) +
+                                                   ": " + std::string(prefix) +
+                                                   holders[i].control->name + ": " +
+                                                   std::string(name(input)) + taken + "; left out");
       }
     }
   };

@@ -16,6 +16,9 @@ namespace bt {
 //   pad.look = rightstick               what looks around
 // a comma between several, "none" for none (app/ConfigFile.h reads the rest).
 
+// `s` without the spaces, tabs and carriage returns around it.
+std::string Trim(const std::string& s);
+
 // The file's text for these bindings, with a comment on the names.
 std::string BindingsConfigText(const InputBindings& bindings);
 
@@ -28,8 +31,10 @@ std::string BindingKeysHelp(const InputBindings& bindings);
 
 // Takes a file's binding lines into `bindings`, then settles an input that two
 // controls were given: it stays with the one the earlier line gave it to (over a
-// control the file left at its default, silently). A problem is said naming the
-// file and line; that line is left out, and the control keeps what it had.
+// control the file left at its default, silently, unless it is that control's only
+// key or only button: then the control keeps it, and the line loses it, said). A
+// problem is said naming the file and line; that line is left out, and the control
+// keeps what it had.
 class BindingsReader {
  public:
   BindingsReader(InputBindings& bindings, std::string fileName);

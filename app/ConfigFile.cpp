@@ -17,12 +17,42 @@ constexpr char kPrivacyPolicyUrl[] = "privacy_policy_url";
 // Far more than the file ever holds: a file this big is no configuration file.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
-std::string Trim(const std::string& s) {
-  const char* space = " \t\r";
-  size_t a = s.find_first_not_of(space);
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(space);
-  return s.substr(a, b - a + 1);
+// Problems said from one file at the most; the rest are counted.
+constexpr size_t kMaxWarnings = 10;
+
+// The lines of `text`, ended by LF, CRLF or CR alone.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') {
+      line += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+// `text` fit for a terminal: control bytes (ESC, CR, NUL...) written as \xHH.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+      continue;
+    }
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xf];
+  }
+  return out;
 }
 
 }  // namespace
@@ -45,11 +75,11 @@ std::vector<std::string> ReadConfigText(const std::string& text, const std::stri
                                         AppConfig& config) {
   std::vector<std::string> problems;
   BindingsReader bindings(config.bindings, fileName);
-  std::istringstream in(text);
-  std::string raw;
-  for (int line = 1; std::getline(in, raw); ++line) {
+  bool unknownKey = false;
+  const std::vector<std::string> lines = SplitLines(text);
+  for (int line = 1; line <= static_cast<int>(lines.size()); ++line) {
     const std::string where = fileName + ":" + std::to_string(line) + ": ";
-    std::string s = Trim(raw);
+    std::string s = Trim(lines[line - 1]);
     if (s.empty() || s[0] == '#') continue;
     size_t eq = s.find('=');
     if (eq == std::string::npos) {
@@ -59,8 +89,8 @@ std::vector<std::string> ReadConfigText(const std::string& text, const std::stri
     std::string key = Trim(s.substr(0, eq));
     std::string value = Trim(s.substr(eq + 1));
     if (key != kAdsGameId && key != kPrivacyPolicyUrl && !IsBindingKey(key, config.bindings)) {
-      problems.push_back(where + "unknown key \"" + key + "\" (known: " + kAdsGameId + ", " +
-                         kPrivacyPolicyUrl + ", " + BindingKeysHelp(config.bindings) + ")");
+      problems.push_back(where + "unknown key \"" + key + "\"");
+      unknownKey = true;
       continue;
     }
     if (value.empty()) {
@@ -80,7 +110,19 @@ std::vector<std::string> ReadConfigText(const std::string& text, const std::stri
       config.privacyPolicyUrl = value;
     }
   }
+  for (std::string& problem : problems) problem += " (left out)";
   for (std::string& problem : bindings.Finish()) problems.push_back(std::move(problem));
+  if (problems.size() > kMaxWarnings) {
+    const size_t more = problems.size() - kMaxWarnings;
+    problems.resize(kMaxWarnings);
+    problems.push_back(fileName + ": " + std::to_string(more) +
+                       " more problems like these are not listed (those lines are left out too)");
+  }
+  if (unknownKey) {
+    problems.push_back(fileName + ": the known keys are " + kAdsGameId + ", " + kPrivacyPolicyUrl +
+                       ", " + BindingKeysHelp(config.bindings));
+  }
+  for (std::string& problem : problems) problem = Printable(problem);
   return problems;
 }
 
@@ -114,8 +156,7 @@ AppConfig LoadConfigFile(const std::string& dataDir, Log& log) {
     log.Warning("could not read the configuration file " + name + "; using the defaults");
     return config;
   }
-  for (const std::string& problem : ReadConfigText(text.str(), name, config))
-    log.Warning(problem + " (left out)");
+  for (const std::string& problem : ReadConfigText(text.str(), name, config)) log.Warning(problem);
   return config;
 }
 

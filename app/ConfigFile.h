@@ -21,10 +21,12 @@ inline constexpr char kConfigFileName[] = "blocktown.conf";
 // The file's text for these values, with a comment on each key.
 std::string ConfigFileText(const AppConfig& values);
 
-// Takes the values of `text` into `config`. A line that is not "key = value", an
-// unknown key, an empty value, a privacy address that is not a web page or a
-// binding that names no key is left out and told in the result, one problem a line
-// naming `fileName` and the line.
+// Takes the values of `text` into `config`; lines may end in LF, CRLF or CR. A line
+// that is not "key = value", an unknown key, an empty value, a privacy address that
+// is not a web page or a binding that names no key is left out and told in the
+// result, one problem a line naming `fileName` and the line: the first ten, then how
+// many more there were, and after an unknown key the list of known keys, once.
+// Control bytes of the file (ESC, CR, NUL) are written as \xHH.
 std::vector<std::string> ReadConfigText(const std::string& text, const std::string& fileName,
                                         AppConfig& config);
 

@@ -5,6 +5,7 @@
 
 #include "app/ConfigFile.h"
 #include "content/registry/Registry.h"
+#include "devices/store/DataDir.h"
 #include "devices/store/SqliteStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -104,7 +105,7 @@ bool SetUp(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> 
 }  // namespace
 
 bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
-  std::string dataDir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
+  std::string dataDir = PlayerDataDir(config.dataDir);
   AppConfig app = LoadConfigFile(dataDir, rt.log);
   return SetUp(rt, config, MakeSqliteStore(dataDir, rt.log), std::move(app), error);
 }

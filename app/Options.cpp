@@ -20,7 +20,8 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
   if (x == std::string::npos) return false;
   long long a, b;
   if (!ParseInt(text.substr(0, x), a) || !ParseInt(text.substr(x + 1), b)) return false;
-  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  if (a < kMinScreenSide || b < kMinScreenSide || a > kMaxScreenSide || b > kMaxScreenSide)
+    return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
@@ -252,7 +253,10 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
         return fail(a + " needs " + what + ", not " + v);
       o.monkeySeconds = static_cast<int>(n);
     } else if (a == "--screen") {
-      const std::string what = "WIDTHxHEIGHT, e.g. 1280x720";
+      const std::string side = std::to_string(kMinScreenSide),
+                        most = std::to_string(kMaxScreenSide);
+      const std::string what =
+          "WIDTHxHEIGHT from " + side + "x" + side + " to " + most + "x" + most + ", e.g. 1280x720";
       if (!value(v, what)) return fail(problem);
       if (!ParseScreen(v, o.screenWidth, o.screenHeight))
         return fail(a + " needs " + what + ", not " + v);

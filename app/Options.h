@@ -12,6 +12,12 @@ inline constexpr int kMaxFrames = 100000000;
 // The longest monkey run (--monkey), in seconds: the same bound.
 inline constexpr int kMaxMonkeySeconds = kMaxFrames / 60;
 
+// The screen's sides (--screen), in pixels: a window and its screenshot of 8192
+// pixels a side take about a gigabyte with a software GL driver; the window is also
+// bounded by what the driver reports it can draw.
+inline constexpr int kMinScreenSide = 16;
+inline constexpr int kMaxScreenSide = 8192;
+
 // What the command line asked for.
 struct Options {
   bool headless = false;

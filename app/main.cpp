@@ -115,7 +115,10 @@ class Window {
     if (!rt_.LoadSceneNow(start)) return 2;
     if (o.autoplay) StartAttractMode(o);
     int code = RunDesktopLoop(rt_, desktop_);
-    if (recorder_) recorder_->Finish();
+    if (recorder_ && !recorder_->Finish(&error)) {
+      std::fprintf(stderr, "blocktown: %s\n", error.c_str());
+      return code != 0 ? code : 1;
+    }
     return code;
   }
 

@@ -111,11 +111,15 @@ int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, s
     rt.Frame(Runtime::kHeadlessFrame);
     cameras.Look(rt);
   }
-  if (recorder) recorder->Finish();
+  const bool recorded = !recorder || recorder->Finish(&error);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   autoplay.Report(status, wall);
   // A run the bot finished with the camera in a wall is not a pass.
   out << "autoplay: " << cameras.Summary() << "\n";
+  if (!recorded) {
+    out << "blocktown: " << error << "\n";
+    return 1;
+  }
   return status == Autoplay::Status::Finished && cameras.Frames() == 0 ? 0 : 1;
 }
 

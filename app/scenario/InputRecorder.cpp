@@ -1,6 +1,8 @@
 #include "app/scenario/InputRecorder.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/scenario/ScreenText.h"
@@ -80,9 +82,9 @@ InputRecorder* InputRecorder::Start(Runtime& rt, const std::string& path, const 
                                     std::string* error) {
   std::unique_ptr<InputRecorder> r(new InputRecorder(rt));
   r->path_ = path;
-  r->out_.open(path, std::ios::out | std::ios::trunc);
-  if (!r->out_) {
-    if (error) *error = "cannot write the recording " + path;
+  r->file_ = std::fopen(path.c_str(), "w");
+  if (!r->file_) {
+    if (error) *error = "cannot write the recording " + path + ": " + std::strerror(errno);
     return nullptr;
   }
   r->shown_.resize(MessageLines().size());
@@ -120,9 +122,20 @@ void InputRecorder::At(long frames) {
   }
 }
 
+InputRecorder::~InputRecorder() {
+  if (file_) std::fclose(file_);
+}
+
+void InputRecorder::Failed() {
+  if (error_.empty()) error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
+}
+
 void InputRecorder::Line(const std::string& line) {
-  out_ << line << "\n";
-  out_.flush();
+  if (!file_ || !error_.empty()) return;
+  if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF ||
+      std::fflush(file_) != 0) {
+    Failed();
+  }
 }
 
 // At the start of a frame the screen shows what the frames before left on it.
@@ -153,10 +166,21 @@ void InputRecorder::LookAtScreen() {
   money_ = money;
 }
 
-void InputRecorder::Finish() {
-  if (finished_) return;
-  LookAtScreen();
-  finished_ = true;
+bool InputRecorder::Finish(std::string* error) {
+  if (!finished_) {
+    LookAtScreen();
+    finished_ = true;
+    WriteEnd();
+  }
+  if (file_) {
+    if (std::fclose(file_) != 0) Failed();
+    file_ = nullptr;
+  }
+  if (error) *error = error_;
+  return error_.empty();
+}
+
+void InputRecorder::WriteEnd() {
   At(rt_.time.frameCount);
   Line("# The end of the run.");
   Scene* scene = rt_.CurrentScene();

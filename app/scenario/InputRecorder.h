@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,18 +36,27 @@ class InputRecorder {
                               std::string* error);
 
   // The frames up to now and the expectations of the end state; later input is
-  // not recorded.
-  void Finish();
+  // not recorded. False, with a message naming the file and the system's reason, when
+  // any write or the close failed (a full disk): the script is then cut short, and
+  // nothing more was written to it after the first failure.
+  bool Finish(std::string* error);
+
+  ~InputRecorder();
+  InputRecorder(const InputRecorder&) = delete;
+  InputRecorder& operator=(const InputRecorder&) = delete;
 
  private:
   explicit InputRecorder(Runtime& rt) : rt_(rt) {}
+  void Failed();
+  void WriteEnd();
   void At(long frames);
   void Line(const std::string& line);
   void LookAtScreen();
 
   Runtime& rt_;
-  std::ofstream out_;
+  std::FILE* file_ = nullptr;
   std::string path_;
+  std::string error_;  // the first write that failed
   bool finished_ = false;
   long written_ = 1;  // frames the script has run so far (`load` runs one)
   std::vector<std::string> shown_;

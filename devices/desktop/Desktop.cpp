@@ -17,6 +17,7 @@
 #include "devices/desktop/UiRenderer.h"
 #include "devices/desktop/WindowControls.h"
 #include "devices/desktop/XdgBrowser.h"
+#include "devices/store/DataDir.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/SynthClips.h"
 #include "engine/core/Runtime.h"
@@ -287,6 +288,20 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   }
   SDL_GL_MakeCurrent(window_, gl_);
   SDL_GL_SetSwapInterval(1);
+  // Beyond what the driver draws, the picture would be cut or wrong.
+  GLint viewport[2] = {0, 0}, renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  const int mostW = std::min(viewport[0], renderbuffer),
+            mostH = std::min(viewport[1], renderbuffer);
+  if (mostW > 0 && mostH > 0 && (options_.width > mostW || options_.height > mostH)) {
+    if (error) {
+      *error = "the screen " + std::to_string(options_.width) + "x" +
+               std::to_string(options_.height) + " is larger than this GL driver draws (at most " +
+               std::to_string(mostW) + "x" + std::to_string(mostH) + ")";
+    }
+    return false;
+  }
 
   scene_ = std::make_unique<SceneRenderer>();
   std::string why;
@@ -753,7 +768,7 @@ int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
     bool wantShot = d->TakeScreenshotRequest();
     d->RenderFrame((finalFrame && !options.screenshotPath.empty()) || wantShot);
     if (wantShot) {
-      std::string path = NewScreenshotPath(PlayerDataDirectory(options.dataDir));
+      std::string path = NewScreenshotPath(PlayerDataDir(options.dataDir));
       std::string error;
       if (d->SaveScreenshot(path, &error)) {
         rt.log.Info("screenshot saved to " + path);

@@ -1,6 +1,5 @@
 #include "devices/store/SqliteStore.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -155,7 +154,8 @@ std::string ImmutableUri(const std::string& path) {
 // Every value of the prefs table, read by `select` (key, kind, int_value, float_value).
 // Values outside what this game stores are brought within it: an int beyond 32 bits
 // stops at the limit, a real beyond a float's range at the largest float (NaN, which
-// SQLite stores as NULL, reads 0), and a kind the game does not know is left out.
+// SQLite stores as NULL, reads 0). A value the game never writes (text, a blob, no
+// value, a real where an int goes, a kind it does not know) is marked foreign.
 int ReadRows(sqlite3_stmt* select, StoreValues& out) {
   out.clear();
   int rc;
@@ -163,15 +163,20 @@ int ReadRows(sqlite3_stmt* select, StoreValues& out) {
     const unsigned char* key = sqlite3_column_text(select, 0);
     if (!key) continue;
     StoreValue value;
-    const int kind = sqlite3_column_int(select, 1);
+    const int kind =
+        sqlite3_column_type(select, 1) == SQLITE_INTEGER ? sqlite3_column_int(select, 1) : -1;
     if (kind == kKindInt) {
       value.kind = StoreKind::Int;
       value.intValue = ClampToInt(sqlite3_column_int64(select, 2));
+      value.foreign = sqlite3_column_type(select, 2) != SQLITE_INTEGER;
     } else if (kind == kKindFloat) {
       value.kind = StoreKind::Float;
       value.floatValue = ClampToFloat(sqlite3_column_double(select, 3));
+      const int type = sqlite3_column_type(select, 3);
+      // NaN is stored as no value; a whole number written as a real may read back as an int.
+      value.foreign = type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL;
     } else {
-      continue;  // a kind this game does not know: leave it to whoever wrote it
+      value.foreign = true;  // a kind this game does not know: left to whoever wrote it
     }
     out[reinterpret_cast<const char*>(key)] = value;
   }
@@ -204,6 +209,7 @@ class SqliteStore final : public StoreBackend {
   bool ReadWithoutWriting(StoreValues& out);
   bool OpenForUse();
   bool MoveAside(const std::string& why);
+  bool MoveSideThingsAside();
   void MatchSideFilePermissions();
   std::string DanglingLinkProblem() const;
   void Close();
@@ -213,6 +219,8 @@ class SqliteStore final : public StoreBackend {
   std::string path_;
   Log& log_;
   std::string error_;
+  // The last check met a -journal it could not roll back (its message names it).
+  bool halfWrite_ = false;
   Db db_;  // declared before the statements so it is closed after them
   Stmt select_;
   Stmt upsert_;
@@ -282,7 +290,28 @@ Check SqliteStore::Validate(std::string& whyNotOurs, bool asItStands, Db* keep) 
     Fail("cannot open", db.get());
     return Check::Failed;
   }
+  halfWrite_ = false;
+  // A -journal beside the file is a write that stopped half way (this game killed while
+  // it made the store, or another program): the file's bytes are only whole once SQLite
+  // rolls that write back, which a read-only connection cannot do. Where the file and
+  // its folder may be written, a connection that may write rolls it back first.
+  if (!asItStands && FileSize(path_ + "-journal") > 0) {
+    if (Writable(path_) && Writable(dataDir_)) {
+      db = OpenDb(path_, SQLITE_OPEN_READWRITE, rc);
+      if (rc != SQLITE_OK) {
+        Fail("cannot open", db.get());
+        return Check::Failed;
+      }
+    }
+  }
   auto failed = [&](int code) {
+    if (code == SQLITE_READONLY_ROLLBACK) {
+      halfWrite_ = true;
+      error_ = path_ + "-journal holds a write that stopped half way, which cannot be " +
+               "rolled back while " + (Writable(dataDir_) ? path_ : "the folder " + dataDir_) +
+               " is read-only; the store is left as it is until it can be";
+      return Check::Failed;
+    }
     if (!IsDamage(code)) {
       Fail("cannot open", db.get());
       return Check::Failed;
@@ -342,8 +371,41 @@ bool SqliteStore::OpenForUse() {
   return true;
 }
 
+// SQLite keeps its -wal, -shm and -journal files beside the store and cannot open the
+// store while a folder (or a pipe, a device) stands in one's place. Such a thing holds
+// nothing of SQLite's: it is moved aside untouched and named, so the player knows what
+// was in the way.
+bool SqliteStore::MoveSideThingsAside() {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::string side = path_ + suffix;
+    std::error_code ec;
+    const fs::file_type link = fs::symlink_status(side, ec).type();
+    const fs::file_type type = fs::status(side, ec).type();
+    if (link == fs::file_type::not_found || type == fs::file_type::regular ||
+        type == fs::file_type::not_found) {
+      continue;
+    }
+    const std::string what =
+        link == fs::file_type::symlink ? "a link to " + KindOf(type) : KindOf(type);
+    std::string target;
+    for (int n = 1;; ++n) {
+      target = side + ".bad-" + std::to_string(n);
+      if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) break;
+    }
+    fs::rename(side, target, ec);
+    if (ec) {
+      error_ = side + " is " + what + ", where SQLite keeps a file of the store, and cannot " +
+               "be moved aside: " + ec.message();
+      return false;
+    }
+    log_.Warning(side + " was " + what + ", where SQLite keeps a file of the store; it was " +
+                 "moved to " + target + " untouched, and the saved progress is played.");
+  }
+  return true;
+}
+
 bool SqliteStore::MoveAside(const std::string& why) {
-  const char* const kSuffixes[] = {"", "-wal", "-shm"};
+  const char* const kSuffixes[] = {"", "-wal", "-shm", "-journal"};
   std::string target;
   for (int n = 1;; ++n) {
     target = path_ + ".bad-" + std::to_string(n);
@@ -358,7 +420,8 @@ bool SqliteStore::MoveAside(const std::string& why) {
     const std::string from = path_ + suffix;
     std::error_code ec;
     if (fs::symlink_status(from, ec).type() == fs::file_type::not_found) continue;
-    // A -wal left behind would be replayed into the new empty store, so every part must move.
+    // A -wal (or -journal) left behind would be played into the new empty store, so every
+    // part must move.
     fs::rename(from, target + suffix, ec);
     if (ec) {
       error_ = path_ + " is not usable (" + why + ") and cannot be moved aside: " + ec.message();
@@ -403,6 +466,7 @@ bool SqliteStore::Open() {
     error_ = "cannot create the folder " + dataDir_ + ": " + ec.message();
     return false;
   }
+  if (!MoveSideThingsAside()) return false;
   std::string why;
   const Check check = Validate(why);
   bool ok = check != Check::Failed && (check != Check::NotOurs || MoveAside(why));
@@ -416,7 +480,8 @@ bool SqliteStore::Open() {
   }
   // SQLite's words for a folder it cannot write in ("attempt to write a readonly
   // database", even to read) do not say where the trouble is.
-  if (!ok && check != Check::NotOurs && fs::is_directory(dataDir_, ec) && !Writable(dataDir_)) {
+  if (!ok && check != Check::NotOurs && !halfWrite_ && fs::is_directory(dataDir_, ec) &&
+      !Writable(dataDir_)) {
     error_ = "the folder " + dataDir_ + " is read-only";
   }
   return ok;
@@ -443,7 +508,8 @@ bool SqliteStore::ReadWithoutWriting(StoreValues& out) {
   out.clear();
   if (fs::status(path_, ec).type() != fs::file_type::regular) return false;
   for (bool asItStands : {false, true}) {
-    if (asItStands && FileSize(path_ + "-wal") > 0) break;
+    // A -journal means the file alone may hold half a write.
+    if (asItStands && (FileSize(path_ + "-wal") > 0 || FileSize(path_ + "-journal") > 0)) break;
     std::string why;
     Db db;
     if (Validate(why, asItStands, &db) != Check::Ok) continue;
@@ -481,6 +547,7 @@ bool SqliteStore::Write(const StoreChanges& changes) {
   for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) {
     sqlite3_stmt* stmt = upsert_.get();
     const auto& [key, value] = *it;
+    if (value.foreign) continue;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (value.kind == StoreKind::Int) {
       sqlite3_bind_int(stmt, 2, kKindInt);
@@ -500,20 +567,6 @@ bool SqliteStore::Write(const StoreChanges& changes) {
 
 std::unique_ptr<StoreBackend> MakeSqliteStore(const std::string& dataDir, Log& log) {
   return std::make_unique<SqliteStore>(dataDir, log);
-}
-
-std::string DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // Relative XDG paths are invalid and to be ignored.
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/blocktown";
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    const passwd* pw = getpwuid(getuid());
-    home = pw ? pw->pw_dir : nullptr;
-  }
-  // No home at all: next to wherever the game was started.
-  if (!home || !*home) return "blocktown-data";
-  return std::string(home) + "/.local/share/blocktown";
 }
 
 }  // namespace bt

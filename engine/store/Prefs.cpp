@@ -16,7 +16,7 @@ int FloatToInt(float f) {
 }
 
 bool SameValue(const StoreValue& a, const StoreValue& b) {
-  if (a.kind != b.kind) return false;
+  if (a.kind != b.kind || a.foreign != b.foreign) return false;
   return a.kind == StoreKind::Int ? a.intValue == b.intValue : a.floatValue == b.floatValue;
 }
 
@@ -82,6 +82,16 @@ bool Prefs::HasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 
+bool Prefs::HoldsInt(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.kind == StoreKind::Int && !it->second.foreign;
+}
+
+bool Prefs::HoldsForeign(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.foreign;
+}
+
 void Prefs::CommitFrame() {
   if (!backend_) {
     changed_.clear();
@@ -126,7 +136,9 @@ void Prefs::Sync() {
     StoreChanges batch;
     batch.eraseAll = eraseAllPending_;
     if (failing_) {
-      batch.values = values_;
+      for (const auto& [key, value] : values_) {
+        if (!value.foreign) batch.values.emplace(key, value);
+      }
     } else {
       for (const std::string& key : changed_) batch.values.emplace(key, values_.at(key));
     }

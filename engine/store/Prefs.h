@@ -50,6 +50,11 @@ class Prefs {
   void SetFloat(const std::string& key, float v);
   void DeleteAll();
   bool HasKey(const std::string& key) const;
+  // The key holds an int as the game writes one.
+  bool HoldsInt(const std::string& key) const;
+  // The key holds a value the game never writes (text, a blob, nothing, a row of a kind
+  // it does not know); it reads as the nearest number and is never written back.
+  bool HoldsForeign(const std::string& key) const;
   // Called by the runtime at the end of every frame and on exit.
   void CommitFrame();
 

@@ -12,6 +12,10 @@ struct StoreValue {
   StoreKind kind = StoreKind::Int;
   int intValue = 0;
   float floatValue = 0.0f;
+  // Stored as this game never writes a value (text, a blob, nothing, a row of a kind it
+  // does not know): read as the nearest number (0 for a kind it does not know), never
+  // written back, so it stays as whoever wrote it left it until the game writes the key.
+  bool foreign = false;
 };
 
 using StoreValues = std::map<std::string, StoreValue>;

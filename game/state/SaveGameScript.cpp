@@ -294,10 +294,23 @@ void SaveGameScript::OnSceneStart() {
   GunScript::AKAmmoCount = 0;
   GunScript::M4ClipCount = 0;
   GunScript::M4AmmoCount = 0;
-  // The grant itself is not written: the next save does that.
-  for (const Building& b : kBuildings) prefs.SetInt(b.ownKey, 0);
-  for (const Building& b : kBuildings) prefs.SetInt(b.startKey, 0);
-  for (const char* mark : kMissionMarks) prefs.SetInt(mark, 0);
+  // The grant itself is not written: the next save does that. A start flag stored as
+  // the game never writes one (not 0 or 1, not an int, a row of another kind) counted as
+  // no start above, but says the store holds what this game did not make: then the
+  // zeros go only where nothing is stored, so the saved ownership stays. A value the
+  // game never writes is never written over.
+  bool startUnread = false;
+  for (const Building& b : kBuildings) {
+    const bool flag = prefs.HoldsInt(b.startKey) && (*b.startInt == 0 || *b.startInt == 1);
+    startUnread = startUnread || (prefs.HasKey(b.startKey) && !flag);
+  }
+  auto reset = [&](const char* key) {
+    if (prefs.HoldsForeign(key) || (startUnread && prefs.HasKey(key))) return;
+    prefs.SetInt(key, 0);
+  };
+  for (const Building& b : kBuildings) reset(b.ownKey);
+  for (const Building& b : kBuildings) reset(b.startKey);
+  for (const char* mark : kMissionMarks) reset(mark);
 }
 
 void SaveGameScript::OnTriggerEnter(Collider& other) {

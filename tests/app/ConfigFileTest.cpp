@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,7 +66,25 @@ const TextCase kTextCases[] = {
      "\nads_id = 42\n",
      kDefaults.adsGameId.c_str(),
      kDefaults.privacyPolicyUrl.c_str(),
-     {"test.conf:2: unknown key \"ads_id\""}},
+     {"test.conf:2: unknown key \"ads_id\" (left out)",
+      "test.conf: the known keys are ads_game_id, privacy_policy_url, key.<control>"}},
+    // Lines end in LF, CRLF or CR alone (an old Mac editor's file).
+    {"CarriageReturnsAlone",
+     "# ids\rads_game_id = 42\rprivacy_policy_url = https://example.org/p\r",
+     "42",
+     "https://example.org/p",
+     {}},
+    {"EveryLineEnding",
+     "ads_game_id = 1\r\nads_game_id = 2\rnot a pair\nprivacy_policy_url = https://e.org/q",
+     "2",
+     "https://e.org/q",
+     {"test.conf:3: not \"key = value\": not a pair"}},
+    // Control bytes reach no terminal as they are.
+    {"ControlBytesEscaped",
+     "\x1b[2J\x07 = 1\n",
+     kDefaults.adsGameId.c_str(),
+     kDefaults.privacyPolicyUrl.c_str(),
+     {"test.conf:1: unknown key \"\\x1b[2J\\x07\"", "known keys"}},
     {"EmptyValue",
      "ads_game_id =\n",
      kDefaults.adsGameId.c_str(),
@@ -94,6 +113,41 @@ TEST_P(ConfigTextTest, ValuesTakenAndProblemsSaid) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ConfigTextTest, testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file of nothing but problems says ten of them, how many more there were, the
+// known keys once, and a NUL byte does not cut a message short.
+TEST(ConfigText, ProblemsAreCappedAndTheKnownKeysSaidOnce) {
+  struct Case {
+    const char* what;
+    std::string line;
+    size_t lines;
+    const char* first;  // found in the first problem
+  } const cases[] = {
+      {"unknown keys", "a=b\n", 16383, "test.conf:1: unknown key \"a\" (left out)"},
+      {"lines without '='", "x\n", 32767, "test.conf:1: not \"key = value\": x (left out)"},
+      {"a NUL byte", std::string("ads\0id = 1\n", 11), 3,
+       "test.conf:1: unknown key \"ads\\x00id\" (left out)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    for (size_t i = 0; i < c.lines; ++i) text += c.line;
+    AppConfig config;
+    const std::vector<std::string> problems = ReadConfigText(text, "test.conf", config);
+    const size_t listed = std::min<size_t>(c.lines, 10);
+    const bool unknown = c.line.find('=') != std::string::npos;
+    ASSERT_EQ(problems.size(), listed + (c.lines > 10 ? 1 : 0) + (unknown ? 1 : 0));
+    EXPECT_EQ(problems[0], c.first);
+    if (c.lines > 10) {
+      EXPECT_EQ(problems[10], "test.conf: " + std::to_string(c.lines - 10) +
+                                  " more problems like these are not listed (those lines are "
+                                  "left out too)");
+    }
+    size_t keyLists = 0;
+    for (const std::string& p : problems) keyLists += p.find("known keys") != std::string::npos;
+    EXPECT_EQ(keyLists, unknown ? 1u : 0u);
+  }
+}
 
 TEST(ConfigText, TheDefaultFileReadsBackAsTheDefaults) {
   AppConfig values;
@@ -130,8 +184,8 @@ const BindingCase kBindingCases[] = {
      "pad.jump = RightStick, leftstick.DOWN\n",
      "jump",
      {Key::Space},
-     {PadInput::RightStick, PadInput::LeftStickDown},
-     {}},
+     {PadInput::RightStick},
+     {"test.conf:1: pad.jump: leftstick.down is the only one of helicopter_back, which keeps it"}},
     {"NoneAndRepeatsOnce",
      "key.fire = none\npad.fire = x, x\npad.weapon = y\npad.enter_exit = none\n",
      "fire",
@@ -143,8 +197,9 @@ const BindingCase kBindingCases[] = {
      "jump",
      {Key::Space},
      {PadInput::A},
-     {"test.conf:1: unknown key \"key.jmup\" (known: ads_game_id, privacy_policy_url, "
-      "key.<control>, pad.<control> (controls: enter_exit, jump"}},
+     {"test.conf:1: unknown key \"key.jmup\"",
+      "test.conf: the known keys are ads_game_id, privacy_policy_url, key.<control>, "
+      "pad.<control> (controls: enter_exit, jump"}},
     {"UnknownNamesLeaveTheLineOut",
      "key.jump = Space, Spcae\npad.jump = a, z\n",
      "jump",
@@ -168,6 +223,15 @@ const BindingCase kBindingCases[] = {
      {PadInput::Back},
      {"test.conf:2: key.bomb: Z already presses weapon (line 1); left out"}},
     {"LineOverADefault", "key.camera = P\n", "pause", {Key::Escape}, {PadInput::Start}, {}},
+    // Not a control's only key or button: it would be left with none, out of the
+    // controls legend.
+    {"AnotherControlsOnlyKey",
+     "key.jump = Return, Space\npad.fire = y\n",
+     "enter_exit",
+     {Key::Return},
+     {PadInput::Y},
+     {"test.conf:1: key.jump: Return is the only one of enter_exit, which keeps it; left out",
+      "test.conf:2: pad.fire: y is the only one of enter_exit, which keeps it; left out"}},
     {"ALaterLineFreesAKey",
      "key.jump = P\nkey.pause = Escape\n",
      "jump",

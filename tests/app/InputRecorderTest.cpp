@@ -62,7 +62,7 @@ TEST(InputRecorderTest, WritesWhatWasFedAtItsFrameAndPlaysBackTheSame) {
     rt.Frame(Runtime::kHeadlessFrame);
     rt.Frame(Runtime::kHeadlessFrame);
     clicks = DemoCounter::Clicks;
-    recorder->Finish();
+    EXPECT_TRUE(recorder->Finish(&error)) << error;
     // After the end nothing more is written.
     rt.Service<Input>().PushKey(Key::T, false);
     rt.Frame(Runtime::kHeadlessFrame);

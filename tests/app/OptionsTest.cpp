@@ -56,6 +56,10 @@ TEST(Options, RefusesBadOptionsWithAMessage) {
       {{"--seed", "12abc"}, "--seed needs a whole number"},
       {{"--screen", "1280"}, "--screen needs WIDTHxHEIGHT"},
       {{"--screen", "0x720"}, "--screen needs WIDTHxHEIGHT"},
+      // Gigabytes and seconds a frame: beyond what a screen is.
+      {{"--screen", "16384x16384"},
+       "--screen needs WIDTHxHEIGHT from 16x16 to 8192x8192, e.g. 1280x720, not 16384x16384"},
+      {{"--screen", "8193x720"}, "--screen needs WIDTHxHEIGHT from 16x16 to 8192x8192"},
       {{"--frames", "0"}, "--frames needs a whole number from 1 to 100000000, not 0"},
       {{"--frames", "100000001"}, "--frames needs a whole number from 1 to 100000000"},
       // A value is never the next option, nor an empty word.

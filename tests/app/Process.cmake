@@ -84,3 +84,10 @@ bt_app_exit_test(no_display_window_exits_1 1 "no window could be opened (no disp
                  "${bt_no_display} $BT --window --frames 5 --data-dir data")
 bt_app_exit_test(no_display_autoplay_runs_headless 0 "running the autoplay headless instead"
                  "${bt_no_display} $BT --autoplay --missions 1 --data-dir data")
+
+# A recording the disk does not take is said to fail, with the file and the reason,
+# and the run ends with status 1 (the file left holds the script up to the failure).
+bt_app_exit_test(record_to_full_device_exits_1 1 "cannot write the recording /dev/full: No space left on device"
+                 "$BT --autoplay --missions 1 --record /dev/full --data-dir data")
+bt_app_exit_test(record_past_file_size_limit_exits_1 1 "cannot write the recording r.scn: File too large"
+                 "trap '' XFSZ; ulimit -f 16; $BT --autoplay --missions 1 --record r.scn --data-dir data")

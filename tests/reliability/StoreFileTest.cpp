@@ -84,5 +84,18 @@ TEST(StoreFileTest, RefusesADatabaseWithoutThePrefsTable) {
   EXPECT_NE(why.find("prefs"), std::string::npos) << why;
 }
 
+// The first run killed before its table was made leaves a database with no table.
+TEST(StoreFileTest, ReadsADatabaseWithNoTableAsAnEmptyStore) {
+  test::ScratchDir dir;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("s.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close_v2(db);
+  StoreRows rows = {{"stale", StoreRow{}}};
+  std::string why;
+  EXPECT_TRUE(ReadStore(dir.File("s.db"), rows, why)) << why;
+  EXPECT_TRUE(rows.empty());
+}
+
 }  // namespace
 }  // namespace bt::crash

@@ -66,10 +66,75 @@ struct GameRun {
   std::string output;  // standard output and error, as they came
 };
 
+// Whether "nobody" may run `program` on the scenes in `contentDir`, with its files in a
+// folder of the tests under the system's temporary folder: a child process asks as
+// that user.
+bool PlainUserReaches(const std::string& program, const std::string& contentDir) {
+  const std::string temp = fs::temp_directory_path().string();
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
+    const bool reaches = access(program.c_str(), X_OK) == 0 &&
+                         access((contentDir + "/scenes/FreeRoam.json").c_str(), R_OK) == 0 &&
+                         access(temp.c_str(), X_OK) == 0;
+    _exit(reaches ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The game as "nobody" starts it. A checkout may sit in a folder only its owner may
+// enter (root's home, a mktemp -d folder), out of that user's reach: then the program
+// and its scenes are copied, once per test process, to a folder of their own under the
+// system's temporary folder, which goes when the process ends. Null, with the reason
+// in `why`, where that user can reach neither.
+struct PlainUserGame {
+  std::string program = BT_GAME;
+  std::string contentDir;  // empty: the game's own
+};
+const PlainUserGame* GameForPlainUser(std::string& why) {
+  static test::ScratchDir copies;
+  static PlainUserGame game;
+  static bool ready = false;
+  const std::string ownContent = std::string(BT_CONTENT_DIR);
+  if (PlainUserReaches(game.program, game.contentDir.empty() ? ownContent : game.contentDir)) {
+    return &game;
+  }
+  if (!ready && !copies.Path().empty()) {
+    ready = true;
+    std::error_code ec;
+    fs::copy_file(BT_GAME, copies.File("blocktown"), ec);
+    fs::create_directories(copies.File("content"), ec);
+    fs::copy(ownContent + "/scenes", copies.File("content/scenes"), fs::copy_options::recursive,
+             ec);
+    for (const auto& entry : fs::recursive_directory_iterator(copies.Path(), ec)) {
+      fs::permissions(entry.path(), fs::perms(entry.is_directory() ? 0755 : 0644), ec);
+    }
+    fs::permissions(copies.Path(), fs::perms(0755), ec);
+    fs::permissions(copies.File("blocktown"), fs::perms(0755), ec);
+    game.program = copies.File("blocktown");
+    game.contentDir = copies.File("content");
+    if (PlainUserReaches(game.program, game.contentDir)) return &game;
+  }
+  why = "the user \"nobody\" can reach neither the game " + std::string(BT_GAME) +
+        " nor a copy of it in the temporary folder " + fs::temp_directory_path().string() +
+        ", so a store that user may not write cannot be made";
+  return nullptr;
+}
+
 // Runs the headless game with `args` and `dataDir`; its output comes through a pipe,
 // which no file-size limit touches.
 GameRun RunGameWith(std::vector<std::string> args, const std::string& dataDir, const How& how) {
-  args.insert(args.begin(), {BT_GAME, "--headless"});
+  PlainUserGame game;
+  if (how.asPlainUser && geteuid() == 0) {
+    std::string why;
+    const PlainUserGame* reachable = GameForPlainUser(why);
+    if (!reachable) return GameRun{-1, why};
+    game = *reachable;
+  }
+  args.insert(args.begin(), {game.program, "--headless"});
   args.insert(args.end(), {"--data-dir", dataDir});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -93,7 +158,8 @@ GameRun RunGameWith(std::vector<std::string> args, const std::string& dataDir, c
     if (how.asPlainUser && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
       _exit(121);
     }
-    execv(BT_GAME, argv.data());
+    if (!game.contentDir.empty()) setenv("BLOCKTOWN_CONTENT_DIR", game.contentDir.c_str(), 1);
+    execv(game.program.c_str(), argv.data());
     _exit(122);
   }
   close(out[1]);
@@ -181,6 +247,11 @@ struct StoreTrouble : ::testing::Test {
     chmod(path.c_str(), 0644);
     return path;
   }
+  // Where the tests run as root and "nobody" can reach no copy of the game.
+  void SkipWithoutAPlainUserGame() {
+    std::string why;
+    if (geteuid() == 0 && !GameForPlainUser(why)) GTEST_SKIP() << why;
+  }
   // The scratch folder and all in it handed to the user the game runs as.
   void HandToPlainUser() {
     if (geteuid() != 0) return;
@@ -215,6 +286,8 @@ struct StoreTrouble : ::testing::Test {
 // The store cannot be written: the saved progress is played all the same, the save is
 // said to fail once, and the store keeps the old save whole for the next run.
 TEST_F(StoreTrouble, AStoreThatCannotBeWrittenIsPlayedAndKeptWhole) {
+  SkipWithoutAPlainUserGame();
+  if (IsSkipped()) return;
   struct Case {
     const char* what;
     How how;
@@ -266,6 +339,8 @@ TEST_F(StoreTrouble, AStoreThatCannotBeWrittenIsPlayedAndKeptWhole) {
 // A store the game may not even read: play starts afresh, said once, and nothing of
 // the fresh start is written over the file; the next run that can read it plays it.
 TEST_F(StoreTrouble, AStoreThatCannotBeReadIsLeftAsItIs) {
+  SkipWithoutAPlainUserGame();
+  if (IsSkipped()) return;
   MakeOldSave();
   const StoreRows before = Rows();
   const std::string original = ReadFile(store);
@@ -466,6 +541,71 @@ expect log.count:"rror" == 0
   EXPECT_EQ(Count(run.output, "FAILED"), 0) << run.output;
   EXPECT_EQ(Count(run.output, "warning: "), 0) << run.output;
   EXPECT_EQ(Count(run.output, "error: "), 0) << run.output;
+}
+
+// A start flag stored as the game never writes one counts as no start: a fresh start
+// of money and ammunition. That fresh start writes over neither the saved ownership nor
+// the odd row, nor a row of a kind the game does not know.
+TEST_F(StoreTrouble, AStartFlagTheGameCannotReadTakesAwayNoSavedOwnership) {
+  struct Case {
+    const char* what;
+    const char* row;  // kind, int_value, float_value of "StartInHouse2"
+  } const cases[] = {
+      {"text", "0, 'one', NULL"},
+      {"a blob", "0, X'01', NULL"},
+      {"no value", "0, NULL, NULL"},
+      {"7", "0, 7, NULL"},
+      {"-1", "0, -1, NULL"},
+      {"2^31-1", "0, 2147483647, NULL"},
+      {"3.75", "0, 3.75, NULL"},
+      {"a float row", "1, NULL, 3.75"},
+      {"a row of another kind", "5, 1, NULL"},
+  };
+  auto raw = [&](const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string row;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* stmt = nullptr;
+      sqlite3_prepare_v2(db,
+                         "SELECT quote(kind)||','||quote(int_value)||','||quote(float_value) "
+                         "FROM prefs WHERE key = ?1",
+                         -1, &stmt, nullptr);
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW)
+        row = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return row;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataDir);
+    MakeOldSave();
+    RawSql(std::string("UPDATE prefs SET int_value = 0 WHERE key LIKE 'StartInHouse%';"
+                       "INSERT OR REPLACE INTO prefs VALUES ('OwnHouse2', 0, 1, NULL);"
+                       "INSERT OR REPLACE INTO prefs VALUES ('CompletedMission3', 9, 1, NULL);"
+                       "INSERT OR REPLACE INTO prefs VALUES ('StartInHouse2', ") +
+           c.row + ");");
+    const std::string oddRow = raw("StartInHouse2");
+    const std::string otherKind = raw("CompletedMission3");
+    const std::string script = Script("play.scn", R"(load FreeRoam
+frames 3
+expect GUIControls.TotalCoins == 10000
+expect SaveGameScript.StartInHouse2 == false
+expect SaveGameScript.OwnHouse1 == true
+expect SaveGameScript.OwnHouse2 == true
+expect prefs.int:OwnHouse1 == 1
+expect prefs.int:OwnHouse2 == 1
+)");
+    const GameRun run = RunGame(script, dataDir, How{});
+    EXPECT_TRUE(Succeeded(run)) << run.output;
+    EXPECT_EQ(Count(run.output, "FAILED"), 0) << run.output;
+    EXPECT_EQ(raw("OwnHouse1"), "0,1,NULL");
+    EXPECT_EQ(raw("OwnHouse2"), "0,1,NULL");
+    EXPECT_EQ(raw("StartInHouse2"), oddRow);
+    EXPECT_EQ(raw("CompletedMission3"), otherKind);
+  }
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ set_tests_properties(reliability.soak_10min PROPERTIES LABELS reliability TIMEOU
 # file, a folder in its place, values the game never writes).
 add_executable(bt_store_trouble_tests ${CMAKE_CURRENT_LIST_DIR}/StoreTroubleTest.cpp)
 target_link_libraries(bt_store_trouble_tests PRIVATE bt_crash_check GTest::gtest GTest::gtest_main)
-target_compile_definitions(bt_store_trouble_tests PRIVATE BT_GAME="$<TARGET_FILE:blocktown>")
+target_compile_definitions(bt_store_trouble_tests PRIVATE BT_GAME="$<TARGET_FILE:blocktown>"
+                           BT_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 add_dependencies(bt_store_trouble_tests blocktown)
 gtest_discover_tests(bt_store_trouble_tests DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS reliability TIMEOUT 300)

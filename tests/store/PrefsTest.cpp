@@ -155,6 +155,8 @@ TEST_F(PrefsTest, WriteFailureKeepsPlayingTellsEachSaveOnceAndCatchesUpOnRetry) 
 TEST_F(PrefsTest, FirstWriteAfterAnOutageCarriesEveryValue) {
   state->saved["OwnHouse1"] = {StoreKind::Int, 1, 0.0f};
   state->saved["TotalCoins"] = {StoreKind::Int, 500, 0.0f};
+  // Stored as the game never writes a value: left as it is, never written back.
+  state->saved["OtherKind"] = {StoreKind::Int, 0, 0.0f, true};
   auto prefs = Open();
   state->failWrite = true;
   prefs->SetFloat("CameraSlider", 0.3f);
@@ -164,6 +166,7 @@ TEST_F(PrefsTest, FirstWriteAfterAnOutageCarriesEveryValue) {
   Commit(*prefs, kPrefsRetryFrames);
   ASSERT_EQ(state->writes.size(), 1u);
   EXPECT_FALSE(state->writes[0].eraseAll);
+  EXPECT_EQ(state->writes[0].values.count("OtherKind"), 0u);
   EXPECT_EQ(state->saved.size(), 3u);
   EXPECT_EQ(state->saved.at("OwnHouse1").intValue, 1);
   EXPECT_EQ(state->saved.at("TotalCoins").intValue, 500);

@@ -168,6 +168,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
          for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 37 + 11) % 251);
          WriteFile(t.file, garbage);
          WriteFile(t.file + "-wal", "not a wal either");
+         WriteFile(t.file + "-journal", "nor a journal");
        }},
       {"another program's database",
        [](SqliteStoreTest& t) { t.RawSql("CREATE TABLE scores (name TEXT, points INTEGER)"); }},
@@ -205,6 +206,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     c.spoil(*this);
     const std::string original = ReadFile(file);
     const std::string originalWal = ReadFile(file + "-wal");
+    const std::string originalJournal = ReadFile(file + "-journal");
 
     Log fresh;
     fresh.SetQuiet(true);
@@ -217,6 +219,9 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
     // Compared as bools: a failure should not print kilobytes of file.
     EXPECT_TRUE(ReadFile(file + ".bad-1") == original);
     EXPECT_TRUE(ReadFile(file + ".bad-1-wal") == originalWal);
+    // A -journal goes with its store (SQLite would otherwise play it into, or drop it
+    // beside, the new one).
+    EXPECT_TRUE(ReadFile(file + ".bad-1-journal") == originalJournal);
 
     prefs->SetInt("TotalCoins", 10000);
     prefs->CommitFrame();
@@ -227,7 +232,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndPlayStartsEmpty) {
 }
 
 // Rows another program could have left, beyond what the game stores: each reads as the
-// nearest value the game can hold, and a kind the game does not know is left out.
+// nearest value the game can hold, and what the game never writes stays as it is.
 TEST_F(SqliteStoreTest, ValuesBeyondWhatTheGameStoresReadAsTheNearestItCanHold) {
   fs::create_directories(dataDir);
   Open()->SetInt("Made", 1);
@@ -248,8 +253,32 @@ TEST_F(SqliteStoreTest, ValuesBeyondWhatTheGameStoresReadAsTheNearestItCanHold) 
   EXPECT_TRUE(prefs->HasKey("NoReal"));
   EXPECT_EQ(prefs->GetFloat("NoReal"), 0.0f);
   EXPECT_EQ(prefs->GetInt("TextInt"), 0);
-  EXPECT_FALSE(prefs->HasKey("OtherKind"));
+  // What the game never writes reads as a number, and stays as it is stored.
+  EXPECT_EQ(prefs->GetInt("OtherKind"), 0);
+  for (const char* key : {"TextInt", "OtherKind"}) EXPECT_TRUE(prefs->HoldsForeign(key)) << key;
+  for (const char* key : {"BigInt", "BigReal", "NoReal", "Made"}) {
+    EXPECT_FALSE(prefs->HoldsForeign(key)) << key;
+  }
+  EXPECT_TRUE(prefs->HoldsInt("BigInt"));
+  EXPECT_FALSE(prefs->HoldsInt("BigReal"));
   EXPECT_TRUE(log.Lines().empty());
+  prefs->SetInt("Made", 2);
+  prefs->CommitFrame();
+  prefs.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT group_concat(key||'='||quote(kind)||','||quote(int_value)"
+                               "||','||quote(float_value), ' ') FROM prefs WHERE key IN "
+                               "('TextInt', 'OtherKind', 'Made') ORDER BY key",
+                               -1, &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+               "Made=0,2,NULL OtherKind=5,3,3.0 TextInt=0,'seven',NULL");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
 }
 
 TEST_F(SqliteStoreTest, AnEmptyFileIsAnEmptyStoreUsedInPlace) {
@@ -263,6 +292,80 @@ TEST_F(SqliteStoreTest, AnEmptyFileIsAnEmptyStoreUsedInPlace) {
   EXPECT_EQ(ReadIntFromFile("TotalCoins"), 10000);
   EXPECT_FALSE(fs::exists(file + ".bad-1"));
   EXPECT_TRUE(log.Lines().empty());
+}
+
+// A -journal beside the store is a write that stopped half way: this game killed while
+// it made the store on its first run, or another program killed mid-transaction. The
+// write is rolled back, the progress from before it is played, and the game saves.
+TEST_F(SqliteStoreTest, AWriteThatStoppedHalfWayIsRolledBackAndTheGameSaves) {
+  struct Case {
+    const char* what;
+    bool junk;  // the -journal holds no journal at all
+  } const cases[] = {{"a transaction cut short", false}, {"a -journal of junk", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataDir);
+    Open()->SetInt("TotalCoins", 23456);
+    RawSql("PRAGMA journal_mode=DELETE");
+    if (c.junk) {
+      WriteFile(file + "-journal", std::string(3000, '\x5a'));
+    } else {
+      // A writer whose pages reach the file before its commit, copied (with its journal)
+      // in the middle of the transaction, as a kill would leave them.
+      const std::string writerDir = root + "/writer";
+      fs::create_directories(writerDir);
+      const std::string writerFile = writerDir + "/" + kStoreFileName;
+      fs::copy_file(file, writerFile, fs::copy_options::overwrite_existing);
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(writerFile.c_str(), &db), SQLITE_OK);
+      const char* sql =
+          "PRAGMA cache_size=10; BEGIN; UPDATE prefs SET int_value=0 WHERE key='TotalCoins';"
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+          "INSERT INTO prefs SELECT 'Spill'||i||printf('%.500c','x'), 0, i, NULL FROM n;";
+      ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      ASSERT_GT(fs::file_size(writerFile + "-journal"), 0u);
+      fs::copy_file(writerFile, file, fs::copy_options::overwrite_existing);
+      fs::copy_file(writerFile + "-journal", file + "-journal");
+      sqlite3_close(db);
+    }
+    ASSERT_TRUE(fs::exists(file + "-journal"));
+
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 23456);
+    EXPECT_FALSE(prefs->HasKey("Spill1xxxxx"));
+    prefs->SetInt("OwnHouse2", 1);
+    prefs->CommitFrame();
+    prefs.reset();
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+    EXPECT_EQ(ReadIntFromFile("OwnHouse2"), 1);
+    EXPECT_EQ(ReadIntFromFile("TotalCoins"), 23456);
+    EXPECT_FALSE(fs::exists(file + ".bad-1"));
+  }
+}
+
+// A folder (or a pipe) where SQLite keeps one of the store's side files is moved aside
+// untouched, named, and the saved progress is played and saved.
+TEST_F(SqliteStoreTest, SomethingElseWhereASideFileGoesIsMovedAsideAndNamed) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    SCOPED_TRACE(suffix);
+    fs::remove_all(dataDir);
+    Open()->SetInt("TotalCoins", 23456);
+    fs::create_directory(file + suffix);
+    Log seen;
+    seen.SetQuiet(true);
+    auto prefs = Open(seen);
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 23456);
+    prefs->SetInt("OwnHouse2", 1);
+    prefs->CommitFrame();
+    prefs.reset();
+    ASSERT_EQ(seen.Lines().size(), 1u);
+    EXPECT_NE(seen.Lines()[0].find(file + suffix + " was a folder, where SQLite keeps a file of " +
+                                   "the store; it was moved to " + file + suffix + ".bad-1"),
+              std::string::npos)
+        << seen.Lines()[0];
+    EXPECT_TRUE(fs::is_directory(file + suffix + ".bad-1"));
+    EXPECT_EQ(ReadIntFromFile("OwnHouse2"), 1);
+  }
 }
 
 TEST_F(SqliteStoreTest, AFileMovedAsideBeforeIsNeverOverwritten) {
@@ -303,28 +406,6 @@ TEST_F(SqliteStoreTest, UnwritableFolderKeepsValuesInMemoryAndRetries) {
   Log other;
   other.SetQuiet(true);
   EXPECT_EQ(Open(other)->GetFloat("CameraSlider"), 0.3f);
-}
-
-TEST(DefaultDataDirTest, FollowsXdgDataHomeElseHome) {
-  struct Case {
-    const char* xdg;  // nullptr = unset
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"/srv/xdg", "/srv/xdg/blocktown"},
-      {nullptr, "/home/player/.local/share/blocktown"},
-      {"", "/home/player/.local/share/blocktown"},
-      {"relative/xdg", "/home/player/.local/share/blocktown"},
-  };
-  setenv("HOME", "/home/player", 1);
-  for (const Case& c : cases) {
-    if (c.xdg) {
-      setenv("XDG_DATA_HOME", c.xdg, 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-    EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-  }
 }
 
 }  // namespace

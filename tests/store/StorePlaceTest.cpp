@@ -2,6 +2,7 @@
 // read-only file), and that putting it right is enough for the game to save again.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -259,6 +260,47 @@ std::string ReadOnlyFolderRun(const std::string& dir) {
 TEST_F(StorePlace, AReadOnlyFolderIsStillReadAndSavesOnceWritable) {
   const std::string dir = dataDir;
   EXPECT_EQ(AsPlainUser(scratch.Path(), [dir] { return ReadOnlyFolderRun(dir); }), "");
+}
+
+// A write that stopped half way (a -journal beside the store) in a folder that may not
+// be written: SQLite cannot roll it back, the file alone may hold half of it, so the
+// store is not read; the message names the -journal and what is done. Once the folder
+// is writable the write is rolled back and the saved progress comes in.
+TEST_F(StorePlace, AHalfDoneWriteInAReadOnlyFolderIsNamedAndRolledBackOnceItCanBe) {
+  const std::string dir = dataDir, path = file;
+  EXPECT_EQ(AsPlainUser(scratch.Path(),
+                        [dir, path] {
+                          auto run = [&](Log& log) {
+                            return std::make_unique<Prefs>(log, MakeSqliteStore(dir, log));
+                          };
+                          Log log;
+                          log.SetQuiet(true);
+                          run(log)->SetInt("TotalCoins", 777);
+                          sqlite3* db = nullptr;
+                          if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+                            return std::string("no store");
+                          sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+                          sqlite3_close(db);
+                          std::ofstream(path + "-journal", std::ios::binary)
+                              << std::string(3000, 'Z');
+                          chmod(dir.c_str(), 0555);
+                          auto prefs = run(log);
+                          const std::string said =
+                              path + "-journal holds a write that stopped half way, " +
+                              "which cannot be rolled back while the folder " + dir +
+                              " is read-only; the store is left as it is";
+                          if (log.Count(said) != 1) {
+                            return "not said: " + (log.Lines().empty() ? "" : log.Lines().back());
+                          }
+                          chmod(dir.c_str(), 0755);
+                          for (int i = 0; i < kPrefsRetryFrames; ++i) prefs->CommitFrame();
+                          if (prefs->GetInt("TotalCoins") != 777)
+                            return std::string("not read once writable");
+                          if (std::ifstream(path + "-journal"))
+                            return std::string("the -journal is still there");
+                          return std::string();
+                        }),
+            "");
 }
 
 // The file is then read by an address of its own; a folder whose name has the

@@ -105,6 +105,7 @@ const StartCase kStartCases[] = {
      0,
      2,
      false},
+    // A fresh start, whose zeros leave the flag it could not read as it is.
     {"StartFlagOfTwoRecordsNoBuilding", {{"StartInHouse2", 2}}, 10000, 0, 0, true},
     {"StartFlagOfMinusOneRecordsNoBuilding",
      {{"StartInHouse4", -1}, {"DidPurchase", 1}, {"TotalCoins", 555}},
@@ -141,10 +142,15 @@ TEST_P(SceneStartTest, LoadsKeepsOrGrants) {
   for (const char* key : kFreshStartKeys) {
     bool written = Store().HasKey(key);
     bool storedBefore = false;
-    for (const auto& [k, v] : c.stored) storedBefore = storedBefore || std::string(k) == key;
+    int storedValue = 0;
+    for (const auto& [k, v] : c.stored) {
+      if (std::string(k) != key) continue;
+      storedBefore = true;
+      storedValue = v;
+    }
     EXPECT_EQ(written, c.freshStart || storedBefore) << key;
     if (c.freshStart) {
-      EXPECT_EQ(Store().GetInt(key), 0) << key;
+      EXPECT_EQ(Store().GetInt(key), storedValue) << key;
     }
   }
   if (c.freshStart) {

@@ -7,8 +7,10 @@
 //
 // Every other kill comes at a random moment of the run, start-up and loading
 // included. The others come inside the store's commits: the game runs traced and is
-// killed right before or after a randomly chosen one of its writes to the store
-// (without tracing, on other machines than x86-64 Linux, every kill is a random one).
+// killed right before or after a randomly chosen one of its writes to the store, or
+// of the steps that make, remove or rename its -journal and -wal (without tracing, on
+// other machines than x86-64 Linux, every kill is a random one). Every third run is a
+// first run, on an empty data folder: its kills fall while the game makes the store.
 //
 //   bt_crash_saves --game PATH [--kills N] [--seed N] [--keep DIR] [--verbose]
 //
@@ -46,6 +48,8 @@ constexpr int kMaxRuns = 21000;
 constexpr int kMeasuredSaves = 10;
 // Kills fall within about this many saves from the start of their run.
 constexpr int kSavesInReach = 20;
+// Every this many runs one starts on an empty data folder, as the very first run does.
+constexpr int kFirstRunEvery = 3;
 // Longest wait for a line of a run that should be saving: the game is stuck.
 constexpr auto kStuckAfter = std::chrono::seconds(60);
 
@@ -105,6 +109,7 @@ struct Tally {
   int randomKills = 0;
   int commitKills = 0;
   int beforeFirstSave = 0;
+  int firstRun = 0;    // kills of a run that began on an empty data folder
   int cutShort = 0;    // the log ended in a transaction cut short
   int oneAhead = 0;    // the store held a change whose line had not come yet
   int ranToEnd = 0;    // the script ended before the kill (not counted as a kill)
@@ -118,7 +123,7 @@ bool CheckStore(const std::string& dataDir, const std::string& checkDir, StoreRo
   std::error_code ec;
   fs::remove_all(checkDir, ec);
   fs::create_directories(checkDir, ec);
-  for (const char* suffix : {"", "-wal"}) {
+  for (const char* suffix : {"", "-wal", "-journal"}) {
     const fs::path from = dataDir + "/blocktown.db" + suffix;
     if (!fs::exists(from)) continue;
     fs::copy_file(from, checkDir + "/blocktown.db" + suffix, ec);
@@ -175,6 +180,9 @@ class CrashTest {
   Pace pace_;
   // Writes to the store from the start of a run to the end of its kMeasuredSaves-th save.
   long measuredWrites_ = 0;
+  // Writes to the store from the start of a first run to its first save: making it.
+  long creationWrites_ = 0;
+  std::vector<Held> freshStarts_;  // what an empty data folder may end up holding
   Tally tally_;
   // The run in progress.
   std::vector<Change> changes_;
@@ -185,6 +193,7 @@ class CrashTest {
   std::vector<GameProcess::Line> recent_;
   std::vector<Held> starts_;  // what the store may hold when the run starts
   int run_ = 0;
+  bool firstRun_ = false;
 };
 
 bool CrashTest::Fail(const std::string& why) {
@@ -237,6 +246,14 @@ bool CrashTest::RunOnce(int run) {
   // The first run is measured: untraced for the pace, or traced for the writes.
   const bool measuring = run < 2;
   const bool inCommit = traceable_ && run % 2 == 0;
+  firstRun_ = run % kFirstRunEvery == 0;
+  if (firstRun_ && run > 0) {
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+    fs::create_directories(dataDir_, ec);
+    starts_ = freshStarts_;
+    lastTail_ = WalTail();
+  }
   int saves = 3 * kSavesInReach;
   if (!measuring && pace_.perSave > 0) {
     // Enough saves that a run is killed long before its script ends.
@@ -274,14 +291,18 @@ bool CrashTest::RunOnce(int run) {
     long write = 0;
     bool afterIt = false;
     if (!measuring) {
-      write = std::uniform_int_distribution<long>(
-          1, std::max(1L, measuredWrites_ * kSavesInReach / kMeasuredSaves))(random_);
+      // A first run's kills fall while it makes the store or in its first saves.
+      const long reach = firstRun_ ? creationWrites_ + 2 * measuredWrites_ / kMeasuredSaves
+                                   : measuredWrites_ * kSavesInReach / kMeasuredSaves;
+      write = std::uniform_int_distribution<long>(1, std::max(1L, reach))(random_);
       afterIt = std::uniform_int_distribution<int>(0, 1)(random_) == 1;
     }
     bool lineOk = true;
     game.RunToStoreWrite(storePath_, measuring ? -1 : write, afterIt,
                          [&](const GameProcess::Line& line) {
                            lineOk = Take(line, false);
+                           if (run == 0 && announced_ == 1 && creationWrites_ == 0)
+                             creationWrites_ = game.StoreWrites();
                            return lineOk && !(measuring && confirmed_ >= measuredEnd);
                          });
     if (!lineOk) return false;
@@ -354,6 +375,7 @@ bool CrashTest::Check(GameProcess& game, bool inCommit) {
     ++tally_.kills;
     ++(inCommit ? tally_.commitKills : tally_.randomKills);
     if (confirmed == 0) ++tally_.beforeFirstSave;
+    if (firstRun_) ++tally_.firstRun;
     // A log cut short by an earlier run stays so until the game writes again.
     if (tail.CutShort() && !SameTail(tail, lastTail_)) ++tally_.cutShort;
     if (ahead) ++tally_.oneAhead;
@@ -366,7 +388,8 @@ bool CrashTest::Check(GameProcess& game, bool inCommit) {
         killedAfter_, confirmed, Describe(held).c_str(), ahead ? " (one ahead)" : "",
         tail.CutShort() && !SameTail(tail, lastTail_) ? ", log cut short" : "");
   }
-  starts_ = {held};
+  // A store still without the first start's settings gets them at the next start.
+  starts_ = SameHeld(held, freshStarts_[0]) ? freshStarts_ : std::vector<Held>{held};
   lastTail_ = tail;
   return true;
 }
@@ -388,7 +411,8 @@ int CrashTest::Run() {
   Held fresh;
   Held freshWithSlider;
   freshWithSlider.slider = 0.3f;
-  starts_ = {fresh, freshWithSlider};
+  freshStarts_ = {fresh, freshWithSlider};
+  starts_ = freshStarts_;
 
   const auto began = Clock::now();
   for (int run = 0; tally_.kills < o_.kills; ++run) {
@@ -403,17 +427,18 @@ int CrashTest::Run() {
   if (!traceable_)
     std::printf("  (this machine cannot trace the game: every kill came at a random moment)\n");
   std::printf(
-      "  kills before the run's first save: %d; kills that cut a transaction short in "
-      "the log: %d; stores holding a change the game had not yet reported: %d\n",
-      tally_.beforeFirstSave, tally_.cutShort, tally_.oneAhead);
+      "  kills in a first run (an empty data folder): %d; kills before the run's first "
+      "save: %d; kills that cut a transaction short in the log: %d; stores holding a "
+      "change the game had not yet reported: %d\n",
+      tally_.firstRun, tally_.beforeFirstSave, tally_.cutShort, tally_.oneAhead);
   std::printf(
       "  changes confirmed and found after the kill: %ld; runs that ended before "
       "their kill: %d\n",
       tally_.confirmed, tally_.ranToEnd);
   std::printf(
       "  pace untraced: first save %.1f ms after the start, then one every %.2f ms; "
-      "%ld store writes up to save %d\n",
-      pace_.firstSave, pace_.perSave, measuredWrites_, kMeasuredSaves);
+      "%ld store writes up to save %d, %ld of them making the store\n",
+      pace_.firstSave, pace_.perSave, measuredWrites_, kMeasuredSaves, creationWrites_);
   std::printf("  time per kill %.1f ms, %.1f s in all\n", total / tally_.kills, total / 1000);
   return 0;
 }

@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -39,6 +41,48 @@ bool WritesAFile(long call) {
     default:
       return false;
   }
+}
+
+// Which argument of a system call is the path of a file it makes, removes or renames
+// (the steps of the store's -journal and -wal that are not writes); -1 for any other
+// call, an open that cannot make its file among them.
+int ChangesAName(const user_regs_struct& regs) {
+  switch (static_cast<long>(regs.orig_rax)) {
+    case SYS_unlink:
+    case SYS_rename:
+      return 0;
+    case SYS_unlinkat:
+    case SYS_renameat:
+    case SYS_renameat2:
+      return 1;
+    case SYS_open:
+      return (regs.rsi & O_CREAT) != 0 ? 0 : -1;
+    case SYS_openat:
+      return (regs.rdx & O_CREAT) != 0 ? 1 : -1;
+    default:
+      return -1;
+  }
+}
+
+unsigned long long Arg(const user_regs_struct& regs, int n) {
+  return n == 0 ? regs.rdi : regs.rsi;
+}
+
+// A string from the traced thread's memory.
+std::string PeekString(pid_t tid, unsigned long long address) {
+  std::string text;
+  while (text.size() < PATH_MAX) {
+    errno = 0;
+    const long word = ptrace(PTRACE_PEEKDATA, tid, reinterpret_cast<void*>(address), nullptr);
+    if (errno != 0) break;
+    const char* bytes = reinterpret_cast<const char*>(&word);
+    for (size_t i = 0; i < sizeof word; ++i) {
+      if (bytes[i] == '\0') return text;
+      text += bytes[i];
+    }
+    address += sizeof word;
+  }
+  return text;
 }
 #else
 constexpr bool kCanTrace = false;
@@ -211,8 +255,11 @@ bool GameProcess::RunToStoreWrite(const std::string& storePath, long write, bool
       if (entering) {
         user_regs_struct regs{};
         ptrace(PTRACE_GETREGS, tid, nullptr, &regs);
-        const bool store = WritesAFile(static_cast<long>(regs.orig_rax)) &&
-                           IsStoreFile(tid, static_cast<long>(regs.rdi), storePath);
+        bool store = WritesAFile(static_cast<long>(regs.orig_rax)) &&
+                     IsStoreFile(tid, static_cast<long>(regs.rdi), storePath);
+        if (const int arg = ChangesAName(regs); arg >= 0 && !store) {
+          store = PeekString(tid, Arg(regs, arg)).rfind(storePath, 0) == 0;
+        }
         storeCall_[tid] = store;
         if (store && ++storeWrites_ == write && !afterIt) return true;
       } else if (storeCall_[tid] && storeWrites_ == write && afterIt) {

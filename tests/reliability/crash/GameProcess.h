@@ -50,9 +50,10 @@ class GameProcess {
 
   // --- Traced ---
   // Runs the game, handing its lines to `onLine`, until the `write`-th system call
-  // that writes to, truncates or syncs a file whose path starts with `storePath`
-  // (counted from 1 over the whole run): stopped at its entry (not done) or, with
-  // `afterIt`, at its exit (done). False when the game ended first or `onLine` said stop.
+  // that writes to, truncates or syncs a file whose path starts with `storePath`, or
+  // makes, removes or renames one (the -journal's and the -wal's own steps), counted
+  // from 1 over the whole run: stopped at its entry (not done) or, with `afterIt`, at
+  // its exit (done). False when the game ended first or `onLine` said stop.
   bool RunToStoreWrite(const std::string& storePath, long write, bool afterIt,
                        const LineHandler& onLine);
   long StoreWrites() const { return storeWrites_; }

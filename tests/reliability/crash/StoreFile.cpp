@@ -33,10 +33,21 @@ bool ReadStore(const std::string& dbPath, StoreRows& rows, std::string& why) {
   }
   sqlite3_finalize(stmt);
   stmt = nullptr;
+  rows.clear();
+  // A database with nothing in it: the first run was killed before its table was made
+  // (SQLite has just rolled back what it had begun).
+  if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0) {
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return true;
+  }
+  sqlite3_finalize(stmt);
+  stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, float_value FROM prefs", -1, &stmt,
                          nullptr) != SQLITE_OK)
     return fail("the prefs table cannot be read");
-  rows.clear();
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const unsigned char* key = sqlite3_column_text(stmt, 0);
     StoreRow& row = rows[key ? reinterpret_cast<const char*>(key) : ""];

@@ -8,7 +8,8 @@ namespace bt::crash {
 
 // Opens the store file with SQLite (read and write, as the game's next start does),
 // runs the full integrity check and reads every row of the prefs table. False, with
-// what failed, when the file does not open, is damaged or has no prefs table.
+// what failed, when the file does not open, is damaged or has no prefs table. A
+// database with no table at all is an empty store.
 bool ReadStore(const std::string& dbPath, StoreRows& rows, std::string& why);
 
 }  // namespace bt::crash
