@@ -9,7 +9,7 @@ point by default). W(u, y, v) gives world coordinates.
 
 import math
 
-from scenekit import O, C, mesh, box, capsule, sound
+from scenekit import O, C, mesh, box, capsule, sphere, sound
 
 OX, OZ = -24.0, -85.0
 
@@ -222,6 +222,9 @@ def tree(pos, size=1.0):
     return O("Tree", pos=pos, comps=[capsule(0.25, 3.0, center=(0, 1.5, 0))], kids=[
         O("Trunk", pos=(0, 1.3, 0), scale=(0.35, 2.6, 0.35), comps=[mesh("Cylinder", "Wood")]),
         O("Crown", pos=(0, 3.4, 0), scale=(2.8 * size, 2.6 * size, 2.8 * size), comps=[mesh("Sphere", "Leaves")]),
+        # The leaves are solid too, so a camera backing under a tree stops short of them
+        # instead of showing the inside of the crown; they start above a player's head.
+        O("CrownCollider", pos=(0, 3.4, 0), comps=[sphere(1.2 * size)]),
     ])
 
 
