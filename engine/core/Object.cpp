@@ -231,12 +231,6 @@ Object* Object::Child(int index) const {
   return children_[index];
 }
 
-int Object::SiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : scene_->Roots();
-  auto it = std::find(list.begin(), list.end(), this);
-  return static_cast<int>(it - list.begin());
-}
-
 Object* Object::FindChild(std::string_view path) const {
   const Object* at = this;
   while (!path.empty()) {

@@ -15,6 +15,7 @@
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
@@ -540,7 +541,7 @@ void BodySync::RebuildBody(BodyRecord& b, float dt) {
   body.setCollisionFlags(flags);
   // Gravity is ours to set per body (useGravity), not the world's to overwrite.
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  b.gravity = b.useGravity && !b.kinematic ? ToBt(world_.Gravity()) : btVector3(0, 0, 0);
+  b.gravity = b.useGravity && !b.kinematic ? ToBt(Physics::Gravity()) : btVector3(0, 0, 0);
   body.setGravity(b.gravity);
   body.setDamping(DampingFor(b.drag, dt), DampingFor(b.angularDrag, dt));
   body.setAngularFactor(b.freeze ? 0 : 1);
@@ -657,7 +658,7 @@ void BodySync::DiffSettings(float dt) {
       b.builtDt = dt;
       body.setDamping(DampingFor(b.drag, dt), DampingFor(b.angularDrag, dt));
     }
-    btVector3 g = rb.useGravity && !b.kinematic ? ToBt(world_.Gravity()) : btVector3(0, 0, 0);
+    btVector3 g = rb.useGravity && !b.kinematic ? ToBt(Physics::Gravity()) : btVector3(0, 0, 0);
     if (rb.useGravity != b.useGravity || g != b.gravity) {
       b.useGravity = rb.useGravity;
       b.gravity = g;

@@ -29,11 +29,6 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   return grounded_;
 }
 
-RigidBody* WheelCollider::AttachedRigidBody() const {
-  if (!link_.record || !link_.record->body) return nullptr;
-  return link_.record->body->component;
-}
-
 void WheelCollider::OnCreate() {
   WorldOf(*this).Vehicles().AddWheel(*this);
 }

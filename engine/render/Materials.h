@@ -24,7 +24,6 @@ enum class Pattern {
   Count
 };
 
-const char* PatternName(Pattern p);
 // Pattern::Count when unknown.
 Pattern ParsePattern(std::string_view name);
 
