@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Math.h"
+#include "engine/core/ParseInt.h"
 
 namespace bt {
 
@@ -37,7 +38,7 @@ namespace scenario {
 inline constexpr double kEqualWithin = 1e-4;
 
 // Whole words only: "12", "-3"; nothing after the number.
-bool ParseInt(const std::string& text, int& out);
+using bt::ParseInt;
 // Finite numbers only.
 bool ParseFloat(const std::string& text, float& out);
 bool ParseDouble(const std::string& text, double& out);

@@ -212,11 +212,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
   }
   parent_ = parent;
   if (notesBelow_ > 0) CountNotes(parent_, static_cast<int>(notesBelow_));
-  if (parent_) {
-    parent_->children_.push_back(this);
-  } else {
-    scene_->AddRoot(*this);
-  }
+  scene_->Attach(*this, parent_);
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
