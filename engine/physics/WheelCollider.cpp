@@ -15,7 +15,7 @@ physics::BulletWorld& WorldOf(Component& c) {
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   const Object& o = GetObject();
-  Vec3 top = o.TransformPoint(center.IsFinite() ? center : Vec3::Zero());
+  Vec3 top = o.TransformPoint(physics::FiniteOrZero(center));
   float hang = suspensionLength_ >= 0 ? suspensionLength_ : suspensionDistance;
   if (!std::isfinite(hang)) hang = 0;
   position = top - o.Up() * hang;
