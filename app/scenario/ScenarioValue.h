@@ -29,7 +29,9 @@ struct ScenarioValue {
   std::string Print() const;
   bool IsNumber() const { return kind == Kind::Int || kind == Kind::Float; }
   // Both arms as double: the ternary would otherwise turn the int into a float.
-  double Number() const { return kind == Kind::Int ? static_cast<double>(i) : static_cast<double>(f); }
+  double Number() const {
+    return kind == Kind::Int ? static_cast<double>(i) : static_cast<double>(f);
+  }
 };
 
 namespace scenario {
