@@ -3,17 +3,12 @@
 #include <charconv>
 #include <iterator>
 
+#include "engine/core/ParseInt.h"
 #include "engine/services/Browser.h"
 
 namespace bt {
 
 namespace {
-
-bool ParseInt(const std::string& text, long long& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
 
 bool ParseScreen(const std::string& text, int& w, int& h) {
   size_t x = text.find('x');

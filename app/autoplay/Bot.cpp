@@ -32,10 +32,6 @@ Bot::Bot(Runtime& rt, std::ostream& out, std::vector<Mission> plan, int lastMiss
       lastMission_(lastMission),
       shown_(MessageLines().size()) {}
 
-int Bot::MissionNumber() const {
-  return mission_ < plan_.size() ? plan_[mission_].number : lastMission_;
-}
-
 void Bot::Say(const std::string& text) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%8.2f s] ", Now());

@@ -47,7 +47,6 @@ class Bot {
 
   // Where it got stuck (the mission and the step), once Stuck.
   const std::string& Reason() const { return reason_; }
-  int MissionNumber() const;
   // The money as the screen shows it ("$35000").
   const std::string& Money() const { return money_; }
   bool Verbose() const { return verbose_; }

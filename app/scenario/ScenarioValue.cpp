@@ -1,6 +1,5 @@
 #include "app/scenario/ScenarioValue.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,12 +92,6 @@ std::string ScenarioValue::Print() const {
 }
 
 namespace scenario {
-
-bool ParseInt(const std::string& text, int& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end && !text.empty();
-}
 
 bool ParseDouble(const std::string& text, double& out) {
   if (text.empty() || text.front() == ' ') return false;

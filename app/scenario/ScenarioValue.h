@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Math.h"
+#include "engine/core/ParseInt.h"
 
 namespace bt {
 
@@ -28,7 +29,9 @@ struct ScenarioValue {
   std::string Print() const;
   bool IsNumber() const { return kind == Kind::Int || kind == Kind::Float; }
   // Both arms as double: the ternary would otherwise turn the int into a float.
-  double Number() const { return kind == Kind::Int ? static_cast<double>(i) : static_cast<double>(f); }
+  double Number() const {
+    return kind == Kind::Int ? static_cast<double>(i) : static_cast<double>(f);
+  }
 };
 
 namespace scenario {
@@ -37,7 +40,7 @@ namespace scenario {
 inline constexpr double kEqualWithin = 1e-4;
 
 // Whole words only: "12", "-3"; nothing after the number.
-bool ParseInt(const std::string& text, int& out);
+using bt::ParseInt;
 // Finite numbers only.
 bool ParseFloat(const std::string& text, float& out);
 bool ParseDouble(const std::string& text, double& out);

@@ -110,45 +110,31 @@ struct ComponentType {
   const FieldInfo* Field(std::string_view fieldName) const;
 };
 
-// Kind deduction for member types.
+// Kind deduction for member types: the plain ones, one line each.
 template <class V>
 struct FieldTraits;
-template <>
-struct FieldTraits<bool> {
-  static constexpr FieldKind kKind = FieldKind::Bool;
+template <FieldKind K>
+struct PlainField {
+  static constexpr FieldKind kKind = K;
 };
 template <>
-struct FieldTraits<int> {
-  static constexpr FieldKind kKind = FieldKind::Int;
-};
+struct FieldTraits<bool> : PlainField<FieldKind::Bool> {};
 template <>
-struct FieldTraits<float> {
-  static constexpr FieldKind kKind = FieldKind::Float;
-};
+struct FieldTraits<int> : PlainField<FieldKind::Int> {};
 template <>
-struct FieldTraits<std::string> {
-  static constexpr FieldKind kKind = FieldKind::String;
-};
+struct FieldTraits<float> : PlainField<FieldKind::Float> {};
 template <>
-struct FieldTraits<Vec3> {
-  static constexpr FieldKind kKind = FieldKind::Vec3;
-};
+struct FieldTraits<std::string> : PlainField<FieldKind::String> {};
 template <>
-struct FieldTraits<Vec2> {
-  static constexpr FieldKind kKind = FieldKind::Vec2;
-};
+struct FieldTraits<Vec3> : PlainField<FieldKind::Vec3> {};
 template <>
-struct FieldTraits<Color> {
-  static constexpr FieldKind kKind = FieldKind::Color;
-};
+struct FieldTraits<Vec2> : PlainField<FieldKind::Vec2> {};
 template <>
-struct FieldTraits<AudioClip> {
-  static constexpr FieldKind kKind = FieldKind::Clip;
-};
+struct FieldTraits<Color> : PlainField<FieldKind::Color> {};
 template <>
-struct FieldTraits<Texture> {
-  static constexpr FieldKind kKind = FieldKind::Texture;
-};
+struct FieldTraits<AudioClip> : PlainField<FieldKind::Clip> {};
+template <>
+struct FieldTraits<Texture> : PlainField<FieldKind::Texture> {};
 template <class T>
 struct FieldTraits<Ref<T>> {
   static constexpr FieldKind kKind =

@@ -9,6 +9,11 @@ namespace bt {
 
 // Named layers (at most kCount, one bit each of a mask). Layer 0 is "Default"; a name
 // gets the next free number the first time a scene file or the game names it.
+//
+// One table for the program, not one per Runtime: a name keeps one number
+// wherever it is asked for (the scene loader, the game, the physics queries),
+// and a second game in the process that shares the table loses nothing but the
+// numbers its own names take.
 class Layers {
  public:
   static constexpr int kCount = 32;

@@ -212,11 +212,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
   }
   parent_ = parent;
   if (notesBelow_ > 0) CountNotes(parent_, static_cast<int>(notesBelow_));
-  if (parent_) {
-    parent_->children_.push_back(this);
-  } else {
-    scene_->AddRoot(*this);
-  }
+  scene_->Attach(*this, parent_);
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -229,12 +225,6 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
 Object* Object::Child(int index) const {
   if (index < 0 || index >= ChildCount()) return nullptr;
   return children_[index];
-}
-
-int Object::SiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : scene_->Roots();
-  auto it = std::find(list.begin(), list.end(), this);
-  return static_cast<int>(it - list.begin());
 }
 
 Object* Object::FindChild(std::string_view path) const {

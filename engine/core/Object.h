@@ -114,7 +114,6 @@ class Object {
   const std::vector<Object*>& Children() const { return children_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Object* Child(int index) const;
-  int SiblingIndex() const;
   // A direct child by name, or a path "A/B/C" below this object; active or not.
   Object* FindChild(std::string_view nameOrPath) const;
   bool IsDescendantOf(const Object& ancestor) const;

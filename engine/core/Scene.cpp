@@ -63,12 +63,7 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   objects_.push_back(std::move(owned));
   Index(o);
   IndexTag(o);
-  if (parent) {
-    o.parent_ = parent;
-    parent->children_.push_back(&o);
-  } else {
-    AddRoot(o);
-  }
+  Attach(o, parent);
   o.RefreshActive();
   return o;
 }
@@ -114,9 +109,14 @@ void Scene::UnindexTag(Object& o) {
   Erase(byTag_[o.tag_], o);
 }
 
-void Scene::AddRoot(Object& o) {
-  o.rootIndex_ = static_cast<uint32_t>(roots_.size());
-  roots_.push_back(&o);
+void Scene::Attach(Object& o, Object* parent) {
+  o.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(&o);
+  } else {
+    o.rootIndex_ = static_cast<uint32_t>(roots_.size());
+    roots_.push_back(&o);
+  }
 }
 
 void Scene::RemoveRoot(Object& o) {
@@ -603,12 +603,7 @@ Object& Scene::CopyHierarchy(const Object& original, Object* parent,
   o.activeInHierarchy_ = false;
   Index(o);
   IndexTag(o);
-  if (parent) {
-    o.parent_ = parent;
-    parent->children_.push_back(&o);
-  } else {
-    AddRoot(o);
-  }
+  Attach(o, parent);
   map[&original] = &o;
   // Components join without creation steps; they run when the copy becomes active.
   for (const auto& c : original.components_) {

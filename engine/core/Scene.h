@@ -171,7 +171,8 @@ class Scene {
   void Unindex(Object& o);
   void IndexTag(Object& o);
   void UnindexTag(Object& o);
-  void AddRoot(Object& o);
+  // The last child of `parent`, or the last root when it is nullptr.
+  void Attach(Object& o, Object* parent);
   void RemoveRoot(Object& o);
   void ComponentAdded(Component& c);
   void ObjectBecameActive(Object& o);

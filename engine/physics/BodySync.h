@@ -1,7 +1,11 @@
 #pragma once
 
 // Private to engine/physics: rigid bodies and colliders, kept in step with
-// their components (structure, settings and poses in; poses out).
+// their components (structure, settings and poses in; poses out). One class in
+// a file for each thing it does: the components' life (BodySync.cpp), the
+// Bullet objects made again when their structure changes (BodySyncColliders.cpp,
+// BodySyncBodies.cpp), the settings game code changed (BodySyncSettings.cpp),
+// and the poses in before the step and out after it (BodySyncPoses.cpp).
 
 #include <memory>
 #include <vector>
@@ -36,8 +40,8 @@ class BodySync {
   void Leave();
 
   // --- Structure (BulletWorld::ProcessDirty runs these in turn) ---
-  bool HasDirtyColliders() const { return !dirtyColliders_.empty(); }
-  bool HasDirtyBodies() const { return !dirtyBodies_.empty(); }
+  bool HasDirtyColliders() const { return !dirtyColliders_.Empty(); }
+  bool HasDirtyBodies() const { return !dirtyBodies_.Empty(); }
   void ResolveDirtyColliders();
   void RebuildDirtyBodies(float dt);
   void MarkDirty(ColliderRecord& c);
@@ -64,19 +68,51 @@ class BodySync {
   void WriteBack();
 
  private:
-  void ResolveCollider(ColliderRecord& c);
-  void AddStaticsSpread();
-  void Detach(ColliderRecord& c);
-  void DropObject(ColliderRecord& c);
-  void RebuildBody(BodyRecord& b, float dt);
-  void ApplyBodySettings(BodyRecord& b, float dt);
-  void UpdateLocals(BodyRecord& b);
-  btTransform LocalOf(const BodyRecord& b, const ColliderRecord& c) const;
-  void PlaceTriggers(BodyRecord& b);
-  bool BuildShape(ColliderRecord& c);
+  // Life (BodySync.cpp).
   void DetachAll(BodyRecord& b);
   void ReleaseBody(BodyRecord& b);
   void ReleaseCollider(ColliderRecord& c);
+
+  // Colliders (BodySyncColliders.cpp): out of their body or the world, then in
+  // again as static geometry, a trigger following a body or a body's solid.
+  void ResolveCollider(ColliderRecord& c);
+  void Detach(ColliderRecord& c);
+  void DropObject(ColliderRecord& c);
+  void BuildShape(ColliderRecord& c);
+  void JoinBody(ColliderRecord& c, BodyRecord& body, std::unique_ptr<btCollisionObject> object);
+  void MakeStatic(ColliderRecord& c, std::unique_ptr<btCollisionObject> object);
+  void AddStaticsSpread();
+  // Where the collider's shape sits in its body's centre-of-mass frame.
+  btTransform LocalOf(const BodyRecord& b, const ColliderRecord& c) const;
+
+  // Bodies (BodySyncBodies.cpp): taken out of the world and made again.
+  void RebuildBody(BodyRecord& b, float dt);
+  void TakeOutOfWorld(BodyRecord& b);
+  btCollisionShape& BuildBodyShape(BodyRecord& b);
+  void MakeRigidBody(BodyRecord& b, btCollisionShape& shape);
+  btTransform PlaceBody(BodyRecord& b);
+  void StartMoving(BodyRecord& b, const btCollisionShape& shape, const btVector3& velocity,
+                   const btVector3& angular);
+  void AddToWorld(BodyRecord& b, const btTransform& pose);
+  void UpdateLocals(BodyRecord& b);
+  void PlaceTriggers(BodyRecord& b);
+
+  // Settings (BodySyncSettings.cpp), each one as its component has it.
+  void ApplyBodySettings(BodyRecord& b, float dt);
+  void TakeMass(BodyRecord& b);
+  void TakeDrag(BodyRecord& b, float dt);
+  void ApplyDamping(BodyRecord& b);
+  btVector3 GravityOf(const BodyRecord& b) const;
+  void DiffBody(BodyRecord& b, float dt);
+  void DiffCollider(ColliderRecord& c);
+
+  // Poses (BodySyncPoses.cpp).
+  void StopSpedKinematics();
+  void SyncBodyPose(BodyRecord& b, bool forStep, float dt);
+  void PushSpeed(BodyRecord& b, const btTransform& to, float dt);
+  void SyncStaticPose(ColliderRecord& c);
+  void SyncAttachedPose(ColliderRecord& c);
+  void FollowTeleported();
   void Teleported(BodyRecord& b);
   // Bullet's broadphase learns an object's new place, timed.
   void UpdateBroadphase(btCollisionObject* o);
@@ -84,17 +120,15 @@ class BodySync {
   BulletWorld& world_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-  std::vector<ColliderRecord*> dirtyColliders_;
-  std::vector<BodyRecord*> dirtyBodies_;
+  WorkList<ColliderRecord> dirtyColliders_{kRebuild};
+  WorkList<BodyRecord> dirtyBodies_{kRebuild};
   // Static colliders made by one pass over the dirty list, added to the world
   // together (AddStaticsSpread).
   std::vector<ColliderRecord*> staticsToAdd_;
-  std::vector<ColliderRecord*> resolving_;  // the dirty lists as taken, kept
-  std::vector<BodyRecord*> rebuilding_;
   // Bodies moved by game code since the last write-back (their triggers follow).
-  std::vector<BodyRecord*> teleported_;
+  WorkList<BodyRecord> teleported_{kTeleported};
   // Kinematic bodies with a speed that lasts one step.
-  std::vector<BodyRecord*> sped_;
+  WorkList<BodyRecord> sped_{kSped};
   double broadphaseSeconds_ = 0;
 };
 

@@ -141,8 +141,7 @@ BulletWorld::BulletWorld(Scene& s)
   // refreshes its bounds; re-checking 200 unmoved trigger volumes every step is
   // wasted time.
   dynamics_->setForceUpdateAllAabbs(false);
-  gravity_ = Physics::Gravity();
-  dynamics_->setGravity(ToBt(gravity_));
+  dynamics_->setGravity(ToBt(Physics::Gravity()));
 }
 
 BulletWorld::~BulletWorld() {
@@ -172,13 +171,6 @@ void BulletWorld::ProcessDirty(float dt) {
 }
 
 void BulletWorld::Sync(float dt, bool forStep) {
-  Vec3 g = Physics::Gravity();
-  if (!(g == gravity_)) {
-    if (g.IsFinite()) {
-      gravity_ = g;
-      dynamics_->setGravity(ToBt(g));
-    }
-  }
   bodies_.DiffSettings(dt);
   ProcessDirty(dt);
   notes_.TakeMoved(movedBodies_, movedColliders_, movedWheels_);

@@ -44,7 +44,6 @@ class BulletWorld {
   Runtime& Rt() { return rt_; }
   btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
   const btDbvtBroadphase& Broadphase() const { return broadphase_; }
-  Vec3 Gravity() const { return gravity_; }
   // Says once per kind and record that game code gave the world something bad.
   void Report(uint8_t& reported, Reported kind, const std::string& text);
 
@@ -68,7 +67,6 @@ class BulletWorld {
   btSequentialImpulseConstraintSolver solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
-  Vec3 gravity_;
 
   // Declared after the Bullet world: they leave it before it goes.
   PoseNotes notes_;

@@ -53,12 +53,9 @@ class Physics {
   // for a ray cast right after a teleport.
   static void SyncTransforms(Scene& scene);
 
-  // One gravity for every scene, read at each physics step.
-  static Vec3 Gravity() { return gravity_; }
-  static void SetGravity(Vec3 g);
-
- private:
-  static inline Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  // One gravity for every scene and every game: the city's rules (jump heights,
+  // falls, the helicopter's lift) are tuned to it, so nothing changes it.
+  static constexpr Vec3 Gravity() { return {0.0f, -9.81f, 0.0f}; }
 };
 
 // Steps the current scene's physics world after the components' physics step,

@@ -232,8 +232,4 @@ void Physics::SyncTransforms(Scene& scene) {
   w.Sync(w.Rt().time.fixedDeltaTime, false);
 }
 
-void Physics::SetGravity(Vec3 g) {
-  if (g.IsFinite()) gravity_ = g;
-}
-
 }  // namespace bt

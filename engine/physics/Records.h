@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/ShapeDesc.h"
+#include "engine/physics/WorkList.h"
 
 namespace bt {
 
@@ -55,6 +57,29 @@ enum Reported : uint8_t {
   kBadSimulation = 1 << 5,
 };
 
+// The pose of its object a record last took in. A collider or wheel on a body
+// takes its pose as seen from the body's object (`frame`): that changes only
+// when something between the two moves, as the body's own moves are the body's.
+// The versions count up and may wrap; only equality matters.
+class SeenPose {
+ public:
+  void Take(const Object& o, const Object* frame = nullptr) { version_ = Of(o, frame); }
+  // Takes it in; false when it had this pose already.
+  bool TakeNew(const Object& o, const Object* frame = nullptr) {
+    uint32_t v = Of(o, frame);
+    if (v == version_) return false;
+    version_ = v;
+    return true;
+  }
+  bool Has(const Object& o) const { return Of(o, nullptr) == version_; }
+
+ private:
+  static uint32_t Of(const Object& o, const Object* frame) {
+    return frame ? o.PoseVersion() - frame->PoseVersion() : o.PoseVersion();
+  }
+  uint32_t version_ = 0;
+};
+
 // The engine's collider classes, whose shape fields the settings check reads
 // directly; another class is asked through Collider::Describe.
 enum class ColliderClass : uint8_t { Box, Sphere, Capsule, Other };
@@ -66,7 +91,7 @@ struct ColliderRecord {
   Object* object = nullptr;
   uint32_t id = 0;             // for pair keys; stable while the record lives
   bool live = false;           // enabled, active, not removed
-  bool dirty = false;          // queued for rebuild
+  uint8_t queued = 0;          // the work lists it is on (Queue)
   BodyRecord* body = nullptr;  // nullptr: static geometry
   int childIndex = -1;         // solid on a body: index in the body's compound
 
@@ -80,9 +105,7 @@ struct ColliderRecord {
   // solids on bodies are children of the body's compound shape.
   std::unique_ptr<btCollisionObject> object3d;
   bool inWorld = false;
-  // Static: the object's pose version. On a body: the version relative to the
-  // body's object, which changes only when something between them moves.
-  uint32_t poseVersion = 0;
+  SeenPose pose;                                   // on a body: as seen from the body's object
   btTransform local = btTransform::getIdentity();  // on a body: in its centre-of-mass frame
   // The keys of the pairs it is in (PairTracker's).
   std::vector<uint64_t> pairKeys;
@@ -96,12 +119,12 @@ struct WheelRecord {
   bool live = false;
   BodyRecord* body = nullptr;
   int vehicleIndex = -1;
-  bool dirty = false;
+  uint8_t queued = 0;  // the work lists it is on (Queue)
   // Its object's moves are noted only while it is live: a parked or traffic
   // car's wheels are off, and its moves would otherwise list four wheels each.
   bool watched = false;
-  uint32_t poseVersion = 0;  // relative to the body's object
-  size_t index = 0;          // in VehicleSync's list of wheels
+  SeenPose pose;     // as seen from the body's object
+  size_t index = 0;  // in VehicleSync's list of wheels
   uint8_t reported = 0;
 };
 
@@ -109,9 +132,9 @@ struct BodyRecord {
   BulletWorld* owner = nullptr;
   RigidBody* component = nullptr;
   Object* object = nullptr;
-  bool live = false;
-  bool dirty = false;
-  bool inWorld = false;
+  bool live = false;     // active in the hierarchy, not removed
+  bool inWorld = false;  // Bullet has it
+  uint8_t queued = 0;    // the work lists it is on (Queue)
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> placeholder;  // for a body without colliders
@@ -128,15 +151,12 @@ struct BodyRecord {
   float builtDt = 0;
   bool useGravity = true, kinematic = false, freeze = false;
   Vec3 com;
-  btVector3 gravity{0, 0, 0};
 
-  uint32_t poseVersion = 0;
+  SeenPose pose;
   btTransform lastGood = btTransform::getIdentity();
   // Velocities before the last step, for the contacts' relative velocity.
   btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};
-  bool teleported = false;  // moved by game code since the last write-back
-  bool sped = false;        // kinematic, with a speed to take back if it stands still
-  size_t index = 0;         // in BodySync's list of bodies
+  size_t index = 0;  // in BodySync's list of bodies
 
   bool Dynamic() const { return !kinematic; }
 };
@@ -159,6 +179,15 @@ inline btTransform ToBt(Vec3 p, Quat q) {
 }
 bool IsFinite(const btTransform& t);
 bool IsFinite(const btVector3& v);
+inline bool IsIdentity(const btTransform& t) {
+  return t.getOrigin().isZero() && t.getBasis() == btMatrix3x3::getIdentity();
+}
+// A collider's or wheel's centre as game code set it; not a number counts as none.
+inline Vec3 FiniteOrZero(Vec3 v) {
+  return v.IsFinite() ? v : Vec3::Zero();
+}
+// Where a collider's shape sits on its object: the centre, scaled with the object.
+btTransform CentreOffset(const ColliderRecord& c);
 
 // The record a Bullet collision object stands for.
 BodyRecord* BodyOf(const btCollisionObject* o);

@@ -143,20 +143,9 @@ Vec3 RigidBody::WorldCenterOfMass() const {
   return GetObject().TransformPoint(centerOfMass);
 }
 
-Vec3 RigidBody::GetPointVelocity(Vec3 p) const {
-  if (btRigidBody* b = Simulated(link_.record))
-    return physics::FromBt(
-        b->getVelocityInLocalPoint(physics::ToBt(p) - b->getCenterOfMassPosition()));
-  return velocity_ + Cross(angularVelocity_, p - WorldCenterOfMass());
-}
-
 bool RigidBody::IsSleeping() const {
   btRigidBody* b = Simulated(link_.record);
   return b && b->getActivationState() == ISLAND_SLEEPING;
-}
-
-void RigidBody::WakeUp() {
-  if (btRigidBody* b = Simulated(link_.record)) b->activate(true);
 }
 
 void RigidBody::OnCreate() {

@@ -65,10 +65,7 @@ class RigidBody : public Component {
                          ForceMode mode = ForceMode::Force);
 
   Vec3 WorldCenterOfMass() const;
-  // Velocity of the body's material at a world point.
-  Vec3 GetPointVelocity(Vec3 worldPoint) const;
   bool IsSleeping() const;
-  void WakeUp();
 
   void OnCreate() override;
 

@@ -142,16 +142,14 @@ void VehicleSync::RemoveWheel(WheelCollider& w) {
 void VehicleSync::ReleaseWheel(WheelRecord& w) {
   if (w.watched) world_.Notes().Unwatch(w);
   w.watched = false;
-  if (w.dirty) EraseValue(dirtyWheels_, &w);
+  dirtyWheels_.Forget(w);
   SwapRemove(wheels_, w);
 }
 
 // --- Structure ---
 
 void VehicleSync::MarkDirty(WheelRecord& w) {
-  if (w.dirty) return;
-  w.dirty = true;
-  dirtyWheels_.push_back(&w);
+  dirtyWheels_.Add(w);
 }
 
 void VehicleSync::MarkDirty(WheelCollider& w) {
@@ -172,9 +170,7 @@ VehicleRecord& VehicleSync::RecordOf(BodyRecord& b) {
 // A body without wheels has nothing to rebuild.
 void VehicleSync::MarkVehicleDirty(BodyRecord& b) {
   VehicleRecord* v = b.vehicle;
-  if (!v || v->dirty) return;
-  v->dirty = true;
-  dirtyVehicles_.push_back(v);
+  if (v) dirtyVehicles_.Add(*v);
 }
 
 bool VehicleSync::HasVehicle(const BodyRecord& b) const {
@@ -196,29 +192,17 @@ void VehicleSync::ForgetBody(BodyRecord& b) {
   VehicleRecord* v = b.vehicle;
   if (!v) return;
   DropVehicle(b);
-  if (v->dirty) EraseValue(dirtyVehicles_, v);
+  dirtyVehicles_.Forget(*v);
   b.vehicle = nullptr;
   SwapRemove(vehicles_, *v);
 }
 
 void VehicleSync::ResolveDirtyWheels() {
-  std::vector<WheelRecord*>& ws = resolving_;
-  ws.clear();
-  ws.swap(dirtyWheels_);
-  for (WheelRecord* w : ws) {
-    w->dirty = false;
-    ResolveWheel(*w);
-  }
+  dirtyWheels_.Drain([this](WheelRecord& w) { ResolveWheel(w); });
 }
 
 void VehicleSync::RebuildDirtyVehicles() {
-  std::vector<VehicleRecord*>& vs = rebuilding_;
-  vs.clear();
-  vs.swap(dirtyVehicles_);
-  for (VehicleRecord* v : vs) {
-    v->dirty = false;
-    RebuildVehicle(*v->body);
-  }
+  dirtyVehicles_.Drain([this](VehicleRecord& v) { RebuildVehicle(*v.body); });
 }
 
 void VehicleSync::ResolveWheel(WheelRecord& w) {
@@ -234,13 +218,13 @@ void VehicleSync::ResolveWheel(WheelRecord& w) {
   }
   w.vehicleIndex = -1;
   if (body) {
-    w.poseVersion = w.object->PoseVersion() - body->object->PoseVersion();
+    w.pose.Take(*w.object, body->object);
     MarkVehicleDirty(*body);
   }
 }
 
 btVector3 VehicleSync::WheelHardPoint(const BodyRecord& b, const WheelRecord& w) const {
-  Vec3 top = w.object->TransformPoint(w.wheel->center.IsFinite() ? w.wheel->center : Vec3::Zero());
+  Vec3 top = w.object->TransformPoint(FiniteOrZero(w.wheel->center));
   return world_.Bodies().BodyTransformFromObject(b).inverse() * ToBt(top);
 }
 
@@ -280,7 +264,7 @@ void VehicleSync::RebuildVehicle(BodyRecord& b) {
     btWheelInfo& info = v.vehicle->addWheel(hard, down, axle, rest, radius, tuning, hard.z() > 0);
     info.m_rotation = wc.spinDegrees_ * kDeg2Rad;
     w->vehicleIndex = v.vehicle->getNumWheels() - 1;
-    w->poseVersion = w->object->PoseVersion() - b.object->PoseVersion();
+    w->pose.Take(*w->object, b.object);
   }
   // A sleeping chassis would ignore the throttle.
   b.body->forceActivationState(DISABLE_DEACTIVATION);
@@ -293,10 +277,8 @@ void VehicleSync::SyncPoses(std::vector<WheelRecord*>& moved) {
             [](const WheelRecord* a, const WheelRecord* b) { return a->index < b->index; });
   for (WheelRecord* moving : moved) {
     WheelRecord& w = *moving;
-    if (!w.body || !w.live || w.dirty) continue;
-    uint32_t relative = w.object->PoseVersion() - w.body->object->PoseVersion();
-    if (relative == w.poseVersion) continue;
-    w.poseVersion = relative;
+    if (!w.body || !w.live || dirtyWheels_.Has(w)) continue;
+    if (!w.pose.TakeNew(*w.object, w.body->object)) continue;
     if (world_.Bodies().FindBody(*w.object) != w.body)
       MarkDirty(w);
     else

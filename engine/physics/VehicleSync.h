@@ -50,7 +50,7 @@ struct VehicleRecord {
   std::vector<WheelRecord*> wheels;
   std::unique_ptr<VehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
-  bool dirty = false;  // queued for rebuild
+  uint8_t queued = 0;  // the work lists it is on (Queue)
   size_t index = 0;    // in VehicleSync's list of vehicles
 };
 
@@ -69,8 +69,8 @@ class VehicleSync {
   void Leave();
 
   // --- Structure ---
-  bool HasDirtyWheels() const { return !dirtyWheels_.empty(); }
-  bool HasDirtyVehicles() const { return !dirtyVehicles_.empty(); }
+  bool HasDirtyWheels() const { return !dirtyWheels_.Empty(); }
+  bool HasDirtyVehicles() const { return !dirtyVehicles_.Empty(); }
   void ResolveDirtyWheels();
   void RebuildDirtyVehicles();
   void MarkDirty(WheelCollider& w);
@@ -106,10 +106,8 @@ class VehicleSync {
   BulletWorld& world_;
   std::vector<std::unique_ptr<WheelRecord>> wheels_;
   std::vector<std::unique_ptr<VehicleRecord>> vehicles_;
-  std::vector<WheelRecord*> dirtyWheels_;
-  std::vector<VehicleRecord*> dirtyVehicles_;
-  std::vector<WheelRecord*> resolving_;  // the dirty lists as taken, kept
-  std::vector<VehicleRecord*> rebuilding_;
+  WorkList<WheelRecord> dirtyWheels_{kRebuild};
+  WorkList<VehicleRecord> dirtyVehicles_{kRebuild};
 };
 
 }  // namespace physics

@@ -15,7 +15,7 @@ physics::BulletWorld& WorldOf(Component& c) {
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   const Object& o = GetObject();
-  Vec3 top = o.TransformPoint(center.IsFinite() ? center : Vec3::Zero());
+  Vec3 top = o.TransformPoint(physics::FiniteOrZero(center));
   float hang = suspensionLength_ >= 0 ? suspensionLength_ : suspensionDistance;
   if (!std::isfinite(hang)) hang = 0;
   position = top - o.Up() * hang;
@@ -27,11 +27,6 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   hit = hit_;
   return grounded_;
-}
-
-RigidBody* WheelCollider::AttachedRigidBody() const {
-  if (!link_.record || !link_.record->body) return nullptr;
-  return link_.record->body->component;
 }
 
 void WheelCollider::OnCreate() {

@@ -60,7 +60,6 @@ class WheelCollider : public Component {
   bool GetGroundHit(WheelHit& hit) const;
   // Revolutions per minute, positive rolling forward.
   float Rpm() const { return rpm_; }
-  RigidBody* AttachedRigidBody() const;
 
   void OnCreate() override;
 

@@ -4,22 +4,6 @@
 
 namespace bt {
 
-Mat4 Mat4::Translation(Vec3 t) {
-  Mat4 r;
-  r.At(0, 3) = t.x;
-  r.At(1, 3) = t.y;
-  r.At(2, 3) = t.z;
-  return r;
-}
-
-Mat4 Mat4::Scaling(Vec3 s) {
-  Mat4 r;
-  r.At(0, 0) = s.x;
-  r.At(1, 1) = s.y;
-  r.At(2, 2) = s.z;
-  return r;
-}
-
 Mat4 Mat4::Rotation(Quat q) {
   Vec3 x = q * Vec3::Right();
   Vec3 y = q * Vec3::Up();

@@ -17,10 +17,8 @@ struct Mat4 {
   float At(int row, int col) const { return m[col * 4 + row]; }
 
   static Mat4 Identity() { return {}; }
-  static Mat4 Translation(Vec3 t);
-  static Mat4 Scaling(Vec3 s);
   static Mat4 Rotation(Quat q);
-  // Translation * Rotation * Scaling.
+  // A pose with a scale: a point is scaled, then rotated, then moved by t.
   static Mat4 TRS(Vec3 t, Quat q, Vec3 s);
   // World → view for a camera at `position` looking along its rotated +z. View
   // space keeps the world's handedness: x right, y up, z forward.

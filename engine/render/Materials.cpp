@@ -117,11 +117,6 @@ Table& Get() {
 
 }  // namespace
 
-const char* PatternName(Pattern p) {
-  size_t i = static_cast<size_t>(p);
-  return i < static_cast<size_t>(Pattern::Count) ? kPatternNames[i] : "None";
-}
-
 Pattern ParsePattern(std::string_view name) {
   if (name.empty()) return Pattern::None;
   for (size_t i = 0; i < static_cast<size_t>(Pattern::Count); ++i) {

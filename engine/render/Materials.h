@@ -24,7 +24,6 @@ enum class Pattern {
   Count
 };
 
-const char* PatternName(Pattern p);
 // Pattern::Count when unknown.
 Pattern ParsePattern(std::string_view name);
 
@@ -45,6 +44,12 @@ struct Material {
 // The materials by name. Built-in ones are always there ("Default", colours like
 // "Red", and the city's "Road", "Pavement", "Building", "Grass"...); content adds
 // more with Define() or a `Material` component in a scene file.
+//
+// One table for the program, not one per Runtime: it is the look of the
+// content, the same for every scene and every run of it, and the renderers read
+// it by index where no runtime is at hand. A second game in the process would
+// share it, and a definition of its own under a name already taken would
+// change that name's look for both.
 class Materials {
  public:
   // Index of the named material, or -1 when unknown.

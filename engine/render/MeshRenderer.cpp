@@ -11,11 +11,6 @@ constexpr const char* kMeshNames[] = {"Box",  "Sphere", "Capsule", "Cylinder", "
 static_assert(sizeof(kMeshNames) / sizeof(kMeshNames[0]) == static_cast<size_t>(MeshKind::Count));
 }  // namespace
 
-const char* MeshKindName(MeshKind kind) {
-  size_t i = static_cast<size_t>(kind);
-  return i < static_cast<size_t>(MeshKind::Count) ? kMeshNames[i] : "Box";
-}
-
 MeshKind ParseMeshKind(std::string_view name) {
   for (size_t i = 0; i < static_cast<size_t>(MeshKind::Count); ++i) {
     if (name == kMeshNames[i]) return static_cast<MeshKind>(i);

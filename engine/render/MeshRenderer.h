@@ -15,7 +15,6 @@ namespace bt {
 //   so turning the object about x rolls it); Cone (tip up).
 enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Ramp, Arrow, Wheel, Cone, Count };
 
-const char* MeshKindName(MeshKind kind);
 // MeshKind::Count when unknown.
 MeshKind ParseMeshKind(std::string_view name);
 

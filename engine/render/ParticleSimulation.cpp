@@ -217,10 +217,4 @@ void ParticleSimulation::Finish(float dt, std::vector<ParticleInstance>& out) {
   }
 }
 
-size_t ParticleSimulation::LiveCount() const {
-  size_t n = 0;
-  for (const auto& [seq, state] : emitters_) n += state.particles.size();
-  return n;
-}
-
 }  // namespace bt

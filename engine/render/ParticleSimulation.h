@@ -42,8 +42,6 @@ class ParticleSimulation : public SceneExtension {
   // writes every particle to `out`.
   void Finish(float dt, std::vector<ParticleInstance>& out);
 
-  size_t LiveCount() const;
-
  private:
   struct Particle {
     Vec3 position, velocity;

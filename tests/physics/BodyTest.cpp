@@ -156,6 +156,27 @@ TEST_F(BodyTest, DragSlowsAndFrozenRotationStaysUpright) {
   EXPECT_GT(Angle(ped.Rotation(), Quat::Identity()), 20);
 }
 
+// Settings game code changes in one frame all take effect, whatever changes
+// with them (a new mass once swallowed a drag or a frozen rotation set with it).
+TEST_F(BodyTest, SettingsChangedTogetherAllTakeEffect) {
+  RigidBody& rb = Floating(*this, "Crate", {0, 0, 0});
+  Frames(1);
+  rb.mass = 2;
+  rb.drag = 1;
+  rb.freezeRotation = true;
+  rb.SetVelocity({10, 0, 0});
+  rb.AddTorque({0, 20, 0}, ForceMode::Impulse);
+  Seconds(1);
+  EXPECT_NEAR(rb.Velocity().x, 10 / std::exp(1.0f), 0.1f);
+  EXPECT_LT(Angle(rb.GetObject().Rotation(), Quat::Identity()), 0.01f);
+  rb.mass = 1;
+  rb.drag = 0;
+  rb.freezeRotation = false;
+  rb.AddTorque({0, 20, 0}, ForceMode::Impulse);
+  Frames(10);
+  EXPECT_GT(Angle(rb.GetObject().Rotation(), Quat::Identity()), 5);
+}
+
 TEST_F(BodyTest, SettingThePoseTeleportsAndKeepsTheSpeed) {
   RigidBody& rb = Floating(*this, "Box", {0, 0, 0});
   rb.SetVelocity({1, 0, 0});
