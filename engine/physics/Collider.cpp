@@ -11,6 +11,11 @@ physics::BulletWorld& WorldOf(Component& c) {
 }
 }  // namespace
 
+RigidBody* Collider::AttachedRigidBody() const {
+  if (!link_.record || !link_.record->body) return nullptr;
+  return link_.record->body->component;
+}
+
 void Collider::OnCreate() {
   WorldOf(*this).Bodies().AddCollider(*this);
 }

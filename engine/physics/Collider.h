@@ -28,6 +28,10 @@ class Collider : public Component {
   float friction = 0.6f;
   float bounciness = 0.0f;
 
+  // The body this collider belongs to (its own object's or the nearest
+  // ancestor's), as of the last physics step; nullptr for static geometry.
+  RigidBody* AttachedRigidBody() const;
+
   virtual ShapeDesc Describe() const = 0;
 
   void OnCreate() override;
