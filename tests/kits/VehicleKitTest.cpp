@@ -105,6 +105,92 @@ TEST_F(VehicleKitTest, TurnsWithoutRollingOver) {
   EXPECT_GT(controller->maxSteerAngle, controller->highSpeedSteerAngle);
 }
 
+// Measured as a driver feels it: from rest to 50 km/h, the circle the car's
+// middle runs at full lock held at 3 m/s, and full lock at top speed. The
+// city's cars sit on longer wheelbases than the kit's, so both are driven.
+TEST_F(VehicleKitTest, TightCircleAtWalkingPaceSteadyAtTopSpeed) {
+  struct Case {
+    const char* what;
+    float halfWheelbase;  // m, front and rear axle from the middle
+  };
+  const Case cases[] = {
+      {"the kit's car", 0}, {"a 2.8 m wheelbase", 1.4f}, {"a 3 m wheelbase", 1.5f}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x += 20;
+    Object& test = BuildArcadeCar(*scene, c.what, {x, 0, 0});
+    auto* drive = test.GetComponent<CarController>();
+    if (c.halfWheelbase > 0) {
+      for (WheelCollider* w : test.GetComponentsInChildren<WheelCollider>()) {
+        Vec3 at = w->GetObject().LocalPosition();
+        w->GetObject().SetLocalPosition(
+            {at.x, at.y, at.z > 0 ? c.halfWheelbase : -c.halfWheelbase});
+      }
+    }
+    controller->SetEnabled(false);
+    Seconds(0.5f);
+    auto speed = [&] { return drive->Speed(); };
+
+    In().SetAxisOverride("Vertical", 1);
+    float toFifty = 0;
+    while (speed() < 50 / 3.6f && toFifty < 10) {
+      Frames(1);
+      toFifty += Runtime::kHeadlessFrame;
+    }
+    RecordProperty(std::string(c.what) + " 0-50 km/h s", std::to_string(toFifty));
+    EXPECT_LT(toFifty, 4.0f);
+    Seconds(12);
+    EXPECT_GT(speed(), drive->topSpeed - 1) << "tops out";
+    EXPECT_LT(speed(), drive->topSpeed + 1);
+
+    // Full lock at top speed: it turns, sliding a little, and stays on its wheels.
+    In().SetAxisOverride("Horizontal", 1);
+    float worstRoll = 0, turned = 0, heading = test.EulerAngles().y;
+    for (int i = 0; i < 120; ++i) {
+      Frames(1);
+      worstRoll = std::max(worstRoll, Angle(test.Up(), Vec3::Up()));
+      turned += DeltaAngle(heading, test.EulerAngles().y);
+      heading = test.EulerAngles().y;
+    }
+    EXPECT_LT(worstRoll, 10);
+    EXPECT_GT(turned, 20);
+    EXPECT_LT(turned, 180) << "a turn, not a spin";
+
+    // Slow down to walking pace, then hold 3 m/s at full lock for two laps; the
+    // second lap's extent is the circle.
+    In().SetAxisOverride("Horizontal", 0);
+    In().SetAxisOverride("Vertical", -1);
+    while (speed() > 3) Frames(1);
+    In().SetAxisOverride("Horizontal", 1);
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f}, paceSum = 0;
+    int laps = 0;
+    turned = 0;
+    heading = test.EulerAngles().y;
+    for (int i = 0; i < 60 * 40 && turned < 720; ++i) {
+      In().SetAxisOverride("Vertical", std::clamp(3 - speed(), -1.0f, 1.0f));
+      Frames(1);
+      turned += DeltaAngle(heading, test.EulerAngles().y);
+      heading = test.EulerAngles().y;
+      if (turned < 360) continue;
+      Vec3 p = test.Position();
+      lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+      lo[1] = std::min(lo[1], p.z), hi[1] = std::max(hi[1], p.z);
+      paceSum += speed();
+      ++laps;
+    }
+    ASSERT_GE(turned, 720) << "two laps";
+    EXPECT_NEAR(paceSum / static_cast<float>(laps), 3, 0.3f);
+    float across = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    RecordProperty(std::string(c.what) + " circle at 3 m/s m", std::to_string(across));
+    EXPECT_LE(across, 11);
+    EXPECT_GT(across, 4) << "a circle, not a spin on the spot";
+    In().SetAxisOverride("Horizontal", 0);
+    In().SetAxisOverride("Vertical", 0);
+    test.SetActive(false);
+  }
+}
+
 TEST_F(VehicleKitTest, HardTurnAtSpeedLeavesSkidMarksAndSound) {
   In().SetAxisOverride("Vertical", 1);
   Seconds(3);

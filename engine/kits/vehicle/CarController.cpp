@@ -138,8 +138,10 @@ void CarController::Move(float steering, float throttle, float handbrake) {
   }
   braking_ = brake > maxBrakeTorque * kEngineBrake * 1.5f;
 
-  // Quick hands at low speed, a light touch at speed so the car does not spin.
-  float limit = Lerp(maxSteerAngle, highSpeedSteerAngle, pace);
+  // Full lock at walking pace (a tight circle out of a parking spot), a light
+  // touch at speed so the car does not spin.
+  float slow = speed / std::max(halfLockSpeed, 0.1f);
+  float limit = highSpeedSteerAngle + (maxSteerAngle - highSpeedSteerAngle) / (1 + slow * slow);
   steerAngle_ = MoveTowards(steerAngle_, steering * limit, steerSpeed * dt);
 
   for (size_t i = 0; i < wheels_.size(); ++i) {

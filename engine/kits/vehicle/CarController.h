@@ -33,11 +33,14 @@ class CarController : public Component {
   AudioClip engineClip;
   float maxMotorTorque = 450;     // N·m per wheel at full throttle
   float maxBrakeTorque = 1800;    // N·m per wheel at full brake
-  float maxSteerAngle = 30;       // degrees, at walking pace
-  float highSpeedSteerAngle = 8;  // degrees, at top speed
-  float steerSpeed = 150;         // degrees per second the front wheels turn
-  float topSpeed = 25;            // m/s forward
-  float reverseSpeed = 7;         // m/s backward
+  float maxSteerAngle = 40;       // degrees, at walking pace
+  float highSpeedSteerAngle = 8;  // degrees, the least lock at any speed
+  // m/s at which the lock above highSpeedSteerAngle is down to half: the
+  // lock falls with the square of the speed, as the grip a turn needs grows.
+  float halfLockSpeed = 8.5f;
+  float steerSpeed = 150;  // degrees per second the front wheels turn
+  float topSpeed = 25;     // m/s forward
+  float reverseSpeed = 7;  // m/s backward
   bool useKeyboard = false;
   std::string skidSound;  // child whose audio source squeals with the tyres; empty: none
 

@@ -19,6 +19,7 @@ void RegisterVehicleComponents() {
       Field("maxBrakeTorque", &CarController::maxBrakeTorque),
       Field("maxSteerAngle", &CarController::maxSteerAngle),
       Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle),
+      Field("halfLockSpeed", &CarController::halfLockSpeed),
       Field("steerSpeed", &CarController::steerSpeed),
       Field("topSpeed", &CarController::topSpeed),
       Field("reverseSpeed", &CarController::reverseSpeed),
