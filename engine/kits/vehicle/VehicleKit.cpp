@@ -25,6 +25,7 @@ void RegisterVehicleComponents() {
       Field("reverseSpeed", &CarController::reverseSpeed),
       Field("useKeyboard", &CarController::useKeyboard),
       Field("skidSound", &CarController::skidSound),
+      Field("crashSound", &CarController::crashSound),
   });
   reg.Register<ChaseCamera>({
       Field("target", &ChaseCamera::target).OutsideOwnObject(),
