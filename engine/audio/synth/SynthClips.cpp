@@ -421,40 +421,41 @@ SynthClip SynthesizeClip(const std::string& name, int sampleRate) {
   SynthClip clip;
   clip.name = name;
   clip.sampleRate = sampleRate;
-  int r = sampleRate;
-  if (name == "EngineHum") {
-    clip.samples = EngineHum(r);
-    clip.loop = true;
-  } else if (name == "Rotor") {
-    clip.samples = Rotor(r);
-    clip.loop = true;
-  } else if (name == "Skid") {
-    clip.samples = Skid(r);
-    clip.loop = true;
-  } else if (name == "Pistol") {
-    clip.samples = Shot({"Pistol", 140, 0.045, 0.12, 1.0f, 3}, r);
-  } else if (name == "AK") {
-    clip.samples = Shot({"AK", 95, 0.07, 0.18, 0.8f, 5}, r);
-  } else if (name == "M4") {
-    clip.samples = Shot({"M4", 165, 0.05, 0.12, 1.3f, 7}, r);
-  } else if (name == "BulletHit") {
-    clip.samples = BulletHit(r);
-  } else if (name == "Explosion") {
-    clip.samples = Explosion(r);
-  } else if (name == "Crash") {
-    clip.samples = Crash(r);
-  } else if (name == "Landing") {
-    clip.samples = Landing(r);
-  } else if (name == "Click") {
-    clip.samples = Click(r);
-  } else if (name == "Footstep") {
-    clip.samples = Footstep(r);
-  } else if (name == "CityAmbience") {
-    clip.samples = CityAmbience(r);
-    clip.loop = true;
-  } else if (name == "MenuLoop") {
-    clip.samples = MenuLoop(r);
-    clip.loop = true;
+  const ClipShape* shape = ShapeOf(name);
+  if (!shape) return clip;
+  clip.loop = shape->loop;
+  using Maker = std::vector<float> (*)(int);
+  struct Entry {
+    const char* name;
+    Maker make;
+  };
+  static const Entry kMakers[] = {
+      {"EngineHum", EngineHum},
+      {"Rotor", Rotor},
+      {"Skid", Skid},
+      {"Pistol",
+       [](int r) {
+         return Shot({"Pistol", 140, 0.045, 0.12, 1.0f, 3}, r);
+       }},
+      {"AK",
+       [](int r) {
+         return Shot({"AK", 95, 0.07, 0.18, 0.8f, 5}, r);
+       }},
+      {"M4",
+       [](int r) {
+         return Shot({"M4", 165, 0.05, 0.12, 1.3f, 7}, r);
+       }},
+      {"BulletHit", BulletHit},
+      {"Explosion", Explosion},
+      {"Crash", Crash},
+      {"Landing", Landing},
+      {"Click", Click},
+      {"Footstep", Footstep},
+      {"CityAmbience", CityAmbience},
+      {"MenuLoop", MenuLoop},
+  };
+  for (const Entry& e : kMakers) {
+    if (name == e.name) clip.samples = e.make(sampleRate);
   }
   return clip;
 }
