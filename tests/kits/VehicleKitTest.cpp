@@ -413,7 +413,13 @@ TEST_F(VehicleKitTest, ImpactsSoundAsHardAsTheyWere) {
     if (what == "post") hit = &Box("Post", at + Vec3{0, 2, 0.1f}, {0.2f, 4, 0.2f});
     if (what == "parked car") {
       hit = &BuildArcadeCar(*scene, "Parked", at + Vec3{0, 0, 2});
-      hit->GetComponent<CarController>()->SetEnabled(false);
+      // It could bang too, but nobody drives it: the one bang is the driven car's.
+      auto* parked = hit->GetComponent<CarController>();
+      parked->SetEnabled(false);
+      auto* its = scene->CreateObject("crashSound", hit).AddComponent<AudioSource>();
+      its->clip = {"Crash"};
+      its->playOnAwake = false;
+      parked->crashSound = "crashSound";
     }
     const Vec3 hitAt = hit->Position();
     auto* touched = hit->AddComponent<Recorder>();

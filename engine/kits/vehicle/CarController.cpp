@@ -144,6 +144,10 @@ float CarController::ImpactLoudness(float impactSpeed) {
 }
 
 void CarController::OnCollision(const Collision& collision) {
+  // Contact reports reach a switched-off controller too: only the car being
+  // driven bangs, so a car hit by it is not heard twice, and traffic and parked
+  // cars placed by the game are never heard settling.
+  if (!Enabled()) return;
   float loud = ImpactLoudness(collision.impactSpeed);
   AudioSource* source = SoundOf(crash_, crashSound);
   if (!source || loud <= 0 || crashQuiet_ > 0) return;
