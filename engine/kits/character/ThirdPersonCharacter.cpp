@@ -59,7 +59,7 @@ AudioSource* ThirdPersonCharacter::ChildSource(const std::string& name) const {
   return o ? o->GetComponent<AudioSource>() : nullptr;
 }
 
-void ThirdPersonCharacter::Step(float walked) {
+void ThirdPersonCharacter::Step(float dt) {
   RigidBody* rb = body_.Get();
   Vec3 v = rb ? rb->Velocity() : Vec3();
   float pace = std::sqrt(v.x * v.x + v.z * v.z);
@@ -68,7 +68,7 @@ void ThirdPersonCharacter::Step(float walked) {
     toNextStep_ = 0;
     return;
   }
-  toNextStep_ -= walked;
+  toNextStep_ -= pace * dt;
   if (toNextStep_ > 0) return;
   float run = Clamp01(pace / std::max(moveSpeed, 0.1f));
   // Shorter steps when walking slowly.
@@ -147,10 +147,7 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump, Vec3 lookPosi
   Object& o = GetObject();
 
   CheckGround();
-  if (RigidBody* moving = body_.Get()) {
-    Vec3 v = moving->Velocity();
-    Step(std::sqrt(v.x * v.x + v.z * v.z) * dt);
-  }
+  Step(dt);
   Vec3 walk = OnPlane(move, groundNormal_);
   Vec3 local = o.InverseTransformDirection(walk);
   bool still = std::abs(local.x) < 1e-6f && std::abs(local.z) < 1e-6f;

@@ -59,7 +59,8 @@ class ThirdPersonCharacter : public Component {
 
  private:
   void Bind();
-  void Step(float walked);
+  // Counts the ground walked over `dt` seconds; a step sounds each stride.
+  void Step(float dt);
   AudioSource* ChildSource(const std::string& name) const;
   void CheckGround();
   void ScaleCapsule(bool crouch);

@@ -24,8 +24,8 @@ constexpr float kStopped = 0.5f;
 constexpr float kEngineBrake = 0.04f;
 constexpr float kHoldBrake = 0.3f;
 
-// The engine note: idling at 0.8 of the clip's pitch, twice it at top speed.
-// Held throttle loads the engine (the clutch slips as it pulls away), so the
+// The engine note, as a share of the clip's own pitch: 0.8 at idle, 2 at top
+// speed. Held throttle loads the engine (the clutch slips as it pulls away), so the
 // note rises as soon as the driver asks for power.
 constexpr float kIdlePitch = 0.8f;
 constexpr float kTopPitch = 2.0f;
