@@ -478,7 +478,8 @@ def player():
     return O("PlayerTransform", pos=PLAYER_START, rot=(0, 90, 0), tag="Player", comps=[
         body(70, angular=0.05, freeze=True),
         capsule(0.35, 1.8, center=(0, 0.9, 0)),
-        C("ThirdPersonCharacter", moveSpeed=4.5),
+        C("ThirdPersonCharacter", moveSpeed=4.5, footstepSound="Footsteps",
+          landingSound="LandingSound"),
         C("ThirdPersonUserControl", camera="PlayerCamera"),
         C("Animator", controller="Player", layerCount=4),
     ], kids=[
@@ -492,6 +493,11 @@ def player():
         weapon("M4", (0.0, 1.2, -0.22), (0.07, 0.15, 0.8), False, rot=(0, 0, -35)),
         weapon("RealM4", (0.2, 1.35, 0.45), (0.07, 0.15, 0.8), False, "M4", "M4BulletsLocation"),
         O("rightHandObj", pos=(0.22, 1.32, 0.42)),
+        # Heard by the character's motor: a step each stride, a thud on a hard landing.
+        O("Footsteps", pos=(0, 0.05, 0),
+          comps=[sound("Footstep", volume=0.3, spatial=1.0, min_d=2.0, max_d=25.0)]),
+        O("LandingSound", pos=(0, 0.1, 0),
+          comps=[sound("Landing", volume=1.0, spatial=1.0, min_d=3.0, max_d=40.0)]),
         O("PlayerPos", pos=(0, 0, 0)),
         # Rides on the car or helicopter while the player is in one; traffic stops for it.
         O("PlayerArea", pos=(0, 0, 0), tag="PlayerArea", active=False,
@@ -619,6 +625,9 @@ def free_roam():
         *player_camera(),
         O("GangCamera"),
         O("Ads"),
+        # The city's own sound under everything: far traffic, wind, birds. Quiet,
+        # heard the same everywhere, held with the rest while a dialog is up.
+        O("CityAmbience", comps=[sound("CityAmbience", play_on_awake=True, loop=True, volume=0.14)]),
     ] + templates() + [hud.hud()]
     return objects
 
@@ -680,6 +689,9 @@ def start_screen():
           comps=[C("Camera", fieldOfView=55.0, farClip=600.0), C("AudioListener")]),
         O("Backdrop", kids=street),
         O("GUIObject", comps=[sound("Click", play_on_awake=False, volume=0.8, ignore_pause=True)]),
+        # A calm tune while the menu is up.
+        O("MenuMusic", comps=[sound("MenuLoop", play_on_awake=True, loop=True, volume=0.3,
+                                    ignore_pause=True)]),
         menu,
     ]
 

@@ -11,8 +11,9 @@ the first box collider and the first mesh renderer it finds):
   2 EnterArea        trigger round the car: standing in it offers the enter button
   3 CarExitPosition  beside the driver's door, where the player gets out
   4 skidSound        tyre squeal, looping silently until the car controller turns it up
-  5 Bomb             explosion effect, off until the car blows up
-  6 Body, Cabin ...  the look (Body is the first mesh: it gets the burnt material)
+  5 crashSound       the bang the car controller plays, as loud as an impact was hard
+  6 Bomb             explosion effect, off until the car blows up
+  7 Body, Cabin ...  the look (Body is the first mesh: it gets the burnt material)
     Wheels           the four wheel models Wheel1..Wheel4
 
 The car itself carries the engine sound the player hears while driving (the
@@ -139,7 +140,8 @@ def car(name, style, pos, heading=0.0, tag="AICars", layer=None, active=None, te
     comps = [
         body(CAR_MASS, drag=0.05, angular=0.5),
         # Off until the player gets in.
-        C("CarController", enabled=False, engineClip="EngineHum", skidSound="skidSound"),
+        C("CarController", enabled=False, engineClip="EngineHum", skidSound="skidSound",
+          crashSound="crashSound"),
         # The engine the driver hears: switched on with the car (enabling plays it).
         sound("EngineHum", play_on_awake=True, loop=True, volume=0.6, spatial=1.0,
               min_d=3.0, max_d=40.0, enabled=False),
@@ -156,6 +158,8 @@ def car(name, style, pos, heading=0.0, tag="AICars", layer=None, active=None, te
         O("skidSound", pos=(0, 0.2, 0), layer=layer,
           comps=[sound("Skid", play_on_awake=True, loop=True, volume=0.0, spatial=1.0, min_d=3.0,
                        max_d=40.0)]),
+        O("crashSound", pos=(0, 0.6, 0), layer=layer,
+          comps=[sound("Crash", volume=1.0, spatial=1.0, min_d=5.0, max_d=80.0)]),
         O("Bomb", pos=(0, 1.0, 0), active=False, layer=layer, kids=[], comps=[
             C("ParticleEmitter", kind="Explosion", ellipsoid=(w / 2, 0.6, l / 2)),
             C("ParticleEmitter", kind="Fire", ellipsoid=(w / 2 - 0.2, 0.3, l / 2 - 0.4)),

@@ -40,6 +40,10 @@ struct Collision {
   Collider* thisCollider = nullptr;
   // Velocity of the other side relative to this one at the first contact point.
   Vec3 relativeVelocity;
+  // How hard the two met: the speed, m/s, at which they closed along the first
+  // contact's normal (0 for a touch that was not closing). What an impact's
+  // sound and damage scale with; a scrape along a wall is fast but soft.
+  float impactSpeed = 0;
   std::vector<ContactPoint> contacts;
 };
 

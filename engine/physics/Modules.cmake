@@ -10,4 +10,4 @@ target_link_libraries(bt_physics PRIVATE ${BULLET_LIBRARIES})
 bt_module(bt_camera ${CMAKE_CURRENT_LIST_DIR}/../kits/camera bt_physics bt_render bt_core)
 bt_module(bt_vehicle ${CMAKE_CURRENT_LIST_DIR}/../kits/vehicle bt_camera bt_physics bt_input bt_audio
           bt_core)
-bt_module(bt_character ${CMAKE_CURRENT_LIST_DIR}/../kits/character bt_physics bt_input bt_core)
+bt_module(bt_character ${CMAKE_CURRENT_LIST_DIR}/../kits/character bt_physics bt_input bt_audio bt_core)

@@ -299,6 +299,7 @@ void PairTracker::DeliverCollision(ColliderRecord& self, ColliderRecord& other,
   collisionInUse_ = true;
   col.contacts.clear();
   col.relativeVelocity = Vec3();
+  col.impactSpeed = 0;
   col.collider = other.collider;
   col.colliderObject = other.object;
   col.bodyObject = other.body ? other.body->object : other.object;
@@ -325,6 +326,7 @@ void PairTracker::DeliverCollision(ColliderRecord& self, ColliderRecord& other,
       return b.preVelocity + b.preAngular.cross(r);
     };
     col.relativeVelocity = FromBt(velocityAt(other) - velocityAt(self));
+    col.impactSpeed = std::max(0.0f, Dot(col.relativeVelocity, col.contacts[0].normal));
   }
   Object* bodyObject = self.body ? self.body->object : nullptr;
   auto call = [&](Component& c) { c.OnCollision(col); };

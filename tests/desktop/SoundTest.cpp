@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/audio/synth/RegisterSynthClips.h"
 #include "engine/core/Runtime.h"
 #include "tests/ScratchDir.h"
+#include "tests/desktop/WaveFile.h"
 
 namespace bt {
 namespace {
@@ -37,65 +40,7 @@ const std::string kWavePath = [] {
   return wav;
 }();
 
-struct Wave {
-  int rate = 0, channels = 0;
-  std::vector<float> mono;  // channels averaged
-};
-
-// Reads a 16-bit PCM or 32-bit float WAV (plain or extensible header).
-bool ReadWave(const std::string& path, Wave* out) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
-  auto u16 = [&](size_t at) {
-    return static_cast<uint16_t>(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
-  };
-  auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
-  int format = 0, bits = 0;
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    std::string id(&bytes[at], 4);
-    uint32_t size = u32(at + 4);
-    size_t body = at + 8;
-    if (id == "fmt ") {
-      format = u16(body);
-      out->channels = u16(body + 2);
-      out->rate = static_cast<int>(u32(body + 4));
-      bits = u16(body + 14);
-      if (format == 0xfffe) format = u16(body + 24);  // extensible: the sub-format's tag
-    } else if (id == "data") {
-      // The writer may leave the size at 0 or too big if it was not closed cleanly.
-      size_t end = size && body + size <= bytes.size() ? body + size : bytes.size();
-      size_t frame = static_cast<size_t>(bits / 8 * out->channels);
-      for (size_t p = body; frame && p + frame <= end; p += frame) {
-        float sum = 0;
-        for (int c = 0; c < out->channels; ++c) {
-          size_t s = p + static_cast<size_t>(c * bits / 8);
-          if (bits == 16) {
-            sum += static_cast<int16_t>(u16(s)) / 32768.0f;
-          } else if (bits == 32 && format == 3) {
-            float f;
-            uint32_t raw = u32(s);
-            std::memcpy(&f, &raw, 4);
-            sum += f;
-          }
-        }
-        out->mono.push_back(sum / static_cast<float>(out->channels));
-      }
-      return out->rate > 0;
-    }
-    at = body + size + (size & 1);
-  }
-  return false;
-}
-
-float Rms(const Wave& w, double from, double to) {
-  size_t a = static_cast<size_t>(from * w.rate), b = static_cast<size_t>(to * w.rate);
-  b = std::min(b, w.mono.size());
-  double sum = 0;
-  for (size_t i = a; i < b; ++i) sum += w.mono[i] * w.mono[i];
-  return b > a ? static_cast<float>(std::sqrt(sum / static_cast<double>(b - a))) : 0;
-}
+using test::Wave;
 
 TEST(Sound, NearSoundsComeOutAndSoundsPastTheirMaxDistanceDoNot) {
   using Clock = std::chrono::steady_clock;
@@ -148,16 +93,68 @@ TEST(Sound, NearSoundsComeOutAndSoundsPastTheirMaxDistanceDoNot) {
   }  // the device closes and the file is complete
 
   Wave wave;
-  ASSERT_TRUE(ReadWave(kWavePath, &wave)) << kWavePath;
+  ASSERT_TRUE(test::ReadWave(kWavePath, &wave)) << kWavePath;
   ASSERT_GT(wave.mono.size(), static_cast<size_t>(wave.rate));
   // The mixer runs up to a buffer ahead of or behind the frames: windows keep clear
   // of the moments the sources start and stop.
-  float before = Rms(wave, 0.05, 0.3);
-  float nearLoud = Rms(wave, 0.65, 0.9);
-  float farQuiet = Rms(wave, 1.2, 1.45);
+  float before = test::Rms(wave, 0.05, 0.3);
+  float nearLoud = test::Rms(wave, 0.65, 0.9);
+  float farQuiet = test::Rms(wave, 1.2, 1.45);
   EXPECT_LT(before, 0.002f);
   EXPECT_GT(nearLoud, 0.05f);
   EXPECT_LT(farQuiet, 0.002f);
+}
+
+}  // namespace
+}  // namespace bt
+
+namespace bt {
+namespace {
+
+// The game as a player hears it: the program plays a short stretch of the start
+// screen and the city in the window while OpenAL Soft's wave driver writes the
+// mix to a file of this test's own; the tune is heard on the menu, the city is
+// never digitally silent, and nothing clips.
+TEST(WindowSound, MenuAndCityAreHeardWithoutGapsOrClipping) {
+  test::ScratchDir scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string wav = scratch.File("played.wav"), conf = scratch.File("al.conf");
+  std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\n"
+                         "frequency=22050\n[wave]\nfile="
+                      << wav << "\n";
+  const double menuSeconds = 2, citySeconds = 5;
+  const std::string script = scratch.File("listen.scn");
+  std::ofstream(script) << "load StartScreen\nseconds " << menuSeconds
+                        << "\ntap PlayButton\nseconds 1.5\nexpect scene == FreeRoam\n"
+                           "axis Vertical 1\nseconds 2\naxis Vertical 0\nseconds "
+                        << citySeconds - 3.5 << "\n";
+  const std::string log = scratch.File("out.txt");
+  const std::string command = "ALSOFT_CONF=" + conf + " " + BT_GAME_PROGRAM +
+                              " --window --screen 320x180 --script " + script + " --data-dir " +
+                              scratch.File("data") + " > " + log + " 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream logIn(log);
+  std::string out((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+      out.find("cannot play in the window") != std::string::npos)
+    GTEST_SKIP() << out;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+
+  Wave wave;
+  ASSERT_TRUE(test::ReadWave(wav, &wave)) << out;
+  const double length = static_cast<double>(wave.mono.size()) / wave.rate;
+  // The mixer runs in real time; a slow machine plays the script slower, never faster.
+  ASSERT_GT(length, menuSeconds + citySeconds - 0.5);
+  // The device may open a moment before the menu does: its tune from the first sound on.
+  size_t first = 0;
+  while (first < wave.mono.size() && std::fabs(wave.mono[first]) < 1e-3f) ++first;
+  const double heard = static_cast<double>(first) / wave.rate;
+  EXPECT_GT(test::Rms(wave, heard, heard + menuSeconds - 0.5), 0.005f) << "the menu's tune";
+  // The city from a second after it opened to just before the program ended.
+  const double cityFrom = length - citySeconds + 1, cityTo = length - 0.3;
+  EXPECT_LT(test::SilentShare(wave, cityFrom, cityTo), 0.05);
+  EXPECT_GT(test::Rms(wave, cityFrom, cityTo), 0.005f) << "the city is heard";
+  EXPECT_EQ(wave.clippedFrames, 0u);
 }
 
 }  // namespace

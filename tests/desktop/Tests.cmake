@@ -31,4 +31,9 @@ if(TARGET bt_desktop)
   add_executable(bt_desktop_demo ${CMAKE_CURRENT_LIST_DIR}/tool/DesktopDemo.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/DemoScene.cpp)
   target_link_libraries(bt_desktop_demo PRIVATE bt_desktop)
+
+  # What a recording of the game's sound holds (not a test; record_drive.sh uses it).
+  add_executable(bt_wave_report ${CMAKE_CURRENT_LIST_DIR}/tool/WaveReport.cpp
+                                ${CMAKE_CURRENT_LIST_DIR}/WaveFile.cpp)
+  target_include_directories(bt_wave_report PRIVATE ${PROJECT_SOURCE_DIR})
 endif()

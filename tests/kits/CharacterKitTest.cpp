@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/kits/character/CharacterKit.h"
 #include "engine/kits/character/ThirdPersonCharacter.h"
 #include "engine/kits/character/ThirdPersonUserControl.h"
@@ -22,6 +24,32 @@ struct CharacterKitTest : DemoScene {
     Seconds(0.5f);
   }
   float Heading() const { return player->EulerAngles().y; }
+
+  // The feet and the thud as the city's player has them, on test clips.
+  AudioSystem& Ears() {
+    InstallAudio(rt);
+    AudioSystem& audio = rt.Service<AudioSystem>();
+    for (const char* clip : {"Footstep", "Landing"}) {
+      audio.AddClip(clip, std::vector<float>(2205, 0.1f), 22050);
+      Object& o = scene->CreateObject(std::string(clip) + "Sound", player);
+      auto* source = o.AddComponent<AudioSource>();
+      source->clip = {clip};
+      source->playOnAwake = false;
+    }
+    motor->footstepSound = "FootstepSound";
+    motor->landingSound = "LandingSound";
+    return audio;
+  }
+  // The loudest voice of the clip sounding over the next `seconds`.
+  float Loudest(AudioSystem& audio, const char* clip, float seconds) {
+    float loudest = 0;
+    for (int i = 0; i < int(seconds * 60); ++i) {
+      Frames(1);
+      for (const AudioVoice& v : audio.Voices())
+        if (v.clip.name == clip) loudest = std::max(loudest, v.volume);
+    }
+    return loudest;
+  }
 };
 
 TEST_F(CharacterKitTest, StandsOnTheGround) {
@@ -129,6 +157,85 @@ TEST_F(CharacterKitTest, WalksOffTheCornerOfALedge) {
   Seconds(2);
   EXPECT_LT(player->Position().y, 0.1f);
   EXPECT_TRUE(motor->IsGrounded());
+}
+
+// One step a stride: none standing, quieter and closer together walking than
+// running, none in the air.
+TEST_F(CharacterKitTest, FootstepsFollowTheWalk) {
+  AudioSystem& audio = Ears();
+  auto steps = [&] { return audio.PlayCount("Footstep"); };
+  Seconds(2);
+  EXPECT_EQ(steps(), 0) << "standing";
+  struct Case {
+    float stick;
+    float pace;  // m/s
+  };
+  float quieter = 2;
+  for (Case c : {Case{1, motor->moveSpeed}, Case{0.5f, motor->moveSpeed * 0.5f}}) {
+    SCOPED_TRACE(c.stick);
+    In().SetAxisOverride("Vertical", c.stick);
+    Seconds(0.5f);
+    int before = steps();
+    float loudest = Loudest(audio, "Footstep", 4);
+    float stride = 4 * c.pace / float(steps() - before);
+    EXPECT_GT(stride, 0.6f);
+    EXPECT_LT(stride, 1.6f);
+    EXPECT_LT(loudest, quieter);
+    EXPECT_GT(loudest, 0.2f);
+    quieter = loudest;
+    In().SetAxisOverride("Vertical", 0);
+    Seconds(0.5f);
+  }
+  // A run-up and a jump: no steps while the feet are off the ground.
+  In().SetAxisOverride("Vertical", 1);
+  Seconds(1);
+  Virtual().Press("Jump");
+  Frames(2);
+  Virtual().Release("Jump");
+  int airborne = 0, atTakeOff = steps();
+  for (; !motor->IsGrounded() && airborne < 120; ++airborne) {
+    EXPECT_EQ(steps(), atTakeOff);
+    Frames(1);
+  }
+  EXPECT_GT(airborne, 10);
+  // Landed: the feet are heard again at once.
+  EXPECT_EQ(steps(), atTakeOff + 1);
+}
+
+// A drop's thud is as loud as the landing was hard; a jump on flat ground or a
+// step down from a kerb is only footsteps.
+TEST_F(CharacterKitTest, HardLandingsThudByTheirHeight) {
+  AudioSystem& audio = Ears();
+  struct Case {
+    float height;  // m
+    float least, most;
+  };
+  const Case cases[] = {{0.15f, 0, 0}, {0.8f, 0, 0}, {3, 0.3f, 0.7f}, {8, 0.95f, 1}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    x += 10;
+    Box("Block", {x, c.height / 2, 0}, {2, c.height, 2});
+    player->SetPosition({x, c.height + 0.05f, 0});
+    Seconds(0.5f);
+    int before = audio.PlayCount("Landing");
+    In().SetAxisOverride("Horizontal", 1);
+    Seconds(0.6f);
+    In().SetAxisOverride("Horizontal", 0);
+    float thud = Loudest(audio, "Landing", 2);
+    ASSERT_LT(player->Position().y, 0.1f) << "down on the ground";
+    EXPECT_EQ(audio.PlayCount("Landing"), before + (c.most > 0 ? 1 : 0));
+    EXPECT_GE(thud, c.least);
+    EXPECT_LE(thud, c.most);
+  }
+  // A jump on the spot.
+  int before = audio.PlayCount("Landing");
+  Virtual().Press("Jump");
+  Frames(2);
+  Virtual().Release("Jump");
+  Seconds(1.5f);
+  EXPECT_EQ(audio.PlayCount("Landing"), before);
+  EXPECT_GT(Virtual().PressCount("Jump"), 0);
 }
 
 TEST_F(CharacterKitTest, CrouchesLowerAndSlower) {

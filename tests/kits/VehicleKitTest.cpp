@@ -105,6 +105,92 @@ TEST_F(VehicleKitTest, TurnsWithoutRollingOver) {
   EXPECT_GT(controller->maxSteerAngle, controller->highSpeedSteerAngle);
 }
 
+// Measured as a driver feels it: from rest to 50 km/h, the circle the car's
+// middle runs at full lock held at 3 m/s, and full lock at top speed. The
+// city's cars sit on longer wheelbases than the kit's, so both are driven.
+TEST_F(VehicleKitTest, TightCircleAtWalkingPaceSteadyAtTopSpeed) {
+  struct Case {
+    const char* what;
+    float halfWheelbase;  // m, front and rear axle from the middle
+  };
+  const Case cases[] = {
+      {"the kit's car", 0}, {"a 2.8 m wheelbase", 1.4f}, {"a 3 m wheelbase", 1.5f}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x += 20;
+    Object& test = BuildArcadeCar(*scene, c.what, {x, 0, 0});
+    auto* drive = test.GetComponent<CarController>();
+    if (c.halfWheelbase > 0) {
+      for (WheelCollider* w : test.GetComponentsInChildren<WheelCollider>()) {
+        Vec3 at = w->GetObject().LocalPosition();
+        w->GetObject().SetLocalPosition(
+            {at.x, at.y, at.z > 0 ? c.halfWheelbase : -c.halfWheelbase});
+      }
+    }
+    controller->SetEnabled(false);
+    Seconds(0.5f);
+    auto speed = [&] { return drive->Speed(); };
+
+    In().SetAxisOverride("Vertical", 1);
+    float toFifty = 0;
+    while (speed() < 50 / 3.6f && toFifty < 10) {
+      Frames(1);
+      toFifty += Runtime::kHeadlessFrame;
+    }
+    RecordProperty(std::string(c.what) + " 0-50 km/h s", std::to_string(toFifty));
+    EXPECT_LT(toFifty, 4.0f);
+    Seconds(12);
+    EXPECT_GT(speed(), drive->topSpeed - 1) << "tops out";
+    EXPECT_LT(speed(), drive->topSpeed + 1);
+
+    // Full lock at top speed: it turns, sliding a little, and stays on its wheels.
+    In().SetAxisOverride("Horizontal", 1);
+    float worstRoll = 0, turned = 0, heading = test.EulerAngles().y;
+    for (int i = 0; i < 120; ++i) {
+      Frames(1);
+      worstRoll = std::max(worstRoll, Angle(test.Up(), Vec3::Up()));
+      turned += DeltaAngle(heading, test.EulerAngles().y);
+      heading = test.EulerAngles().y;
+    }
+    EXPECT_LT(worstRoll, 10);
+    EXPECT_GT(turned, 20);
+    EXPECT_LT(turned, 180) << "a turn, not a spin";
+
+    // Slow down to walking pace, then hold 3 m/s at full lock for two laps; the
+    // second lap's extent is the circle.
+    In().SetAxisOverride("Horizontal", 0);
+    In().SetAxisOverride("Vertical", -1);
+    while (speed() > 3) Frames(1);
+    In().SetAxisOverride("Horizontal", 1);
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f}, paceSum = 0;
+    int laps = 0;
+    turned = 0;
+    heading = test.EulerAngles().y;
+    for (int i = 0; i < 60 * 40 && turned < 720; ++i) {
+      In().SetAxisOverride("Vertical", std::clamp(3 - speed(), -1.0f, 1.0f));
+      Frames(1);
+      turned += DeltaAngle(heading, test.EulerAngles().y);
+      heading = test.EulerAngles().y;
+      if (turned < 360) continue;
+      Vec3 p = test.Position();
+      lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+      lo[1] = std::min(lo[1], p.z), hi[1] = std::max(hi[1], p.z);
+      paceSum += speed();
+      ++laps;
+    }
+    ASSERT_GE(turned, 720) << "two laps";
+    EXPECT_NEAR(paceSum / static_cast<float>(laps), 3, 0.3f);
+    float across = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    RecordProperty(std::string(c.what) + " circle at 3 m/s m", std::to_string(across));
+    EXPECT_LE(across, 11);
+    EXPECT_GT(across, 4) << "a circle, not a spin on the spot";
+    In().SetAxisOverride("Horizontal", 0);
+    In().SetAxisOverride("Vertical", 0);
+    test.SetActive(false);
+  }
+}
+
 TEST_F(VehicleKitTest, HardTurnAtSpeedLeavesSkidMarksAndSound) {
   In().SetAxisOverride("Vertical", 1);
   Seconds(3);
@@ -250,6 +336,119 @@ TEST_F(VehicleKitTest, SkidSoundFollowsTheLoudestSlidingTyre) {
   In().SetAxisOverride("Vertical", 0);
   Seconds(6);
   EXPECT_EQ(source->volume, 0) << "stopped: silent again";
+}
+
+TEST_F(VehicleKitTest, EngineNoteFollowsTheRevsAndItsVolumeTheThrottle) {
+  InstallAudio(rt);
+  auto* engine = car->AddComponent<AudioSource>();
+  engine->clip = {"EngineHum"};
+  engine->loop = true;
+  engine->volume = 0.6f;
+  controller->engineClip = {"EngineHum"};
+  Seconds(0.5f);
+  const float idlePitch = engine->pitch, idleVolume = engine->volume;
+  EXPECT_LT(idlePitch, 1) << "a low idle";
+  EXPECT_LT(idleVolume, 0.6f * 0.6f) << "quiet with the throttle released";
+
+  In().SetAxisOverride("Vertical", 1);
+  Frames(1);
+  const float pullAway = engine->pitch;
+  float last = pullAway;
+  bool rising = true;
+  for (int i = 0; i < 60 * 12; ++i) {
+    Frames(1);
+    rising = rising && engine->pitch >= last - 1e-4f;
+    last = engine->pitch;
+  }
+  EXPECT_TRUE(rising) << "the note never drops while the car gathers speed";
+  EXPECT_GE(engine->pitch, 1.5f * pullAway) << "full throttle from rest raises the note by half";
+  EXPECT_GE(engine->pitch, 2 * idlePitch);
+  EXPECT_NEAR(engine->volume, 0.6f, 1e-3f) << "the scene's volume at full throttle";
+
+  // Let go at speed: quieter at once, the note falling only with the speed.
+  In().SetAxisOverride("Vertical", 0);
+  const float atSpeed = engine->pitch;
+  Seconds(0.5f);
+  EXPECT_NEAR(engine->volume, idleVolume, 1e-3f);
+  EXPECT_GT(engine->pitch, 0.9f * atSpeed);
+  EXPECT_GT(engine->pitch, idlePitch + 0.5f);
+
+  // Backing up: loud again, a middling note.
+  In().SetAxisOverride("Vertical", -1);
+  Seconds(9);
+  ASSERT_LT(Speed(), -3);
+  EXPECT_NEAR(engine->volume, 0.6f, 1e-3f);
+  EXPECT_GT(engine->pitch, idlePitch + 0.1f);
+  EXPECT_LT(engine->pitch, atSpeed);
+}
+
+// What the car runs into: a wall, a lamp post, a parked car; a nudge at
+// parking speed is silent, 30 km/h into any of them is heard.
+TEST_F(VehicleKitTest, ImpactsSoundAsHardAsTheyWere) {
+  InstallAudio(rt);
+  rt.Service<AudioSystem>().AddClip("Crash", std::vector<float>(22050, 0.1f), 22050);
+  Object& bang = scene->CreateObject("crashSound", car);
+  auto* crash = bang.AddComponent<AudioSource>();
+  crash->clip = {"Crash"};
+  crash->playOnAwake = false;
+  controller->crashSound = "crashSound";
+  AudioSystem& audio = rt.Service<AudioSystem>();
+  struct Case {
+    const char* what;
+    float speed;        // m/s
+    float least, most;  // loudness of the bang
+  };
+  const Case cases[] = {{"wall", 30 / 3.6f, 0.6f, 0.9f},       {"post", 30 / 3.6f, 0.6f, 0.9f},
+                        {"parked car", 30 / 3.6f, 0.3f, 0.9f}, {"wall", 1.2f, 0, 0},
+                        {"wall", 15 / 3.6f, 0.2f, 0.45f},      {"wall", 40 / 3.6f, 0.9f, 1}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.speed) + " m/s");
+    x += 40;
+    Vec3 at{x, 0, 20};
+    // Each one's near face at z = 20; the car's nose starts half a metre short of it.
+    const std::string what = c.what;
+    Object* hit = nullptr;
+    if (what == "wall") hit = &Box("Wall", at + Vec3{0, 1.5f, 0.25f}, {8, 3, 0.5f});
+    if (what == "post") hit = &Box("Post", at + Vec3{0, 2, 0.1f}, {0.2f, 4, 0.2f});
+    if (what == "parked car") {
+      hit = &BuildArcadeCar(*scene, "Parked", at + Vec3{0, 0, 2});
+      // It could bang too, but nobody drives it: the one bang is the driven car's.
+      auto* parked = hit->GetComponent<CarController>();
+      parked->SetEnabled(false);
+      auto* its = scene->CreateObject("crashSound", hit).AddComponent<AudioSource>();
+      its->clip = {"Crash"};
+      its->playOnAwake = false;
+      parked->crashSound = "crashSound";
+    }
+    const Vec3 hitAt = hit->Position();
+    auto* touched = hit->AddComponent<Recorder>();
+    car->GetComponent<RigidBody>()->SetVelocity(Vec3::Zero());
+    car->SetPositionAndRotation({x, 0, 20 - 2.0f - 0.5f}, Quat::Identity());
+    Seconds(0.5f);
+    int before = audio.PlayCount("Crash");
+    car->GetComponent<RigidBody>()->SetVelocity({0, 0, c.speed});
+    float loudest = 0;
+    for (int i = 0; i < 60 * 4; ++i) {
+      Frames(1);
+      for (const AudioVoice& v : audio.Voices())
+        if (v.clip.name == "Crash") loudest = std::max(loudest, v.volume);
+    }
+    EXPECT_FALSE(touched->collisions.empty()) << "the car reached it";
+    if (what == "parked car") {
+      EXPECT_GT(hit->Position().z, hitAt.z + 0.3f) << "pushed along";
+    } else {
+      EXPECT_LT(car->Position().z, 20 - 1.5f) << "stopped by it";
+      EXPECT_GT(car->Position().z, 20 - 2.6f) << "after touching it";
+    }
+    if (c.most == 0) {
+      EXPECT_EQ(audio.PlayCount("Crash"), before);
+      continue;
+    }
+    EXPECT_EQ(audio.PlayCount("Crash"), before + 1) << "one bang, not a rattle";
+    EXPECT_GE(loudest, c.least);
+    EXPECT_LE(loudest, c.most);
+  }
 }
 
 TEST_F(VehicleKitTest, DisabledControllerLetsGo) {

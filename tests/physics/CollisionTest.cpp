@@ -60,6 +60,30 @@ TEST_F(CollisionTest, RestingContactSurvivesARebuild) {
   EXPECT_EQ(ears->Count("hit Ground"), 1);
 }
 
+// A fast glancing touch is a soft impact: only the speed along the contact's
+// normal counts, whatever the speed along the surface.
+TEST_F(CollisionTest, ImpactSpeedIsTheClosingSpeedAlongTheNormal) {
+  struct Case {
+    Vec3 velocity;
+    float impact;
+  };
+  const Case cases[] = {{{0, -5, 0}, 5}, {{9, -1.5f, 0}, 1.5f}, {{0, -1, 7}, 1}};
+  Ground();
+  float x = 0;
+  for (const Case& c : cases) {
+    Object& box = BodyBox("Crate", {x, 0.6f, 0});
+    x += 30;
+    auto* rb = box.GetComponent<RigidBody>();
+    rb->useGravity = false;
+    rb->SetVelocity(c.velocity);
+    auto* ears = box.AddComponent<Recorder>();
+    Seconds(0.5f);
+    ASSERT_EQ(ears->Count("hit Ground"), 1);
+    SCOPED_TRACE(c.impact);
+    EXPECT_NEAR(ears->collisions[0].impactSpeed, c.impact, 0.25f);
+  }
+}
+
 TEST_F(CollisionTest, BounceMakesANewContact) {
   Ground();
   Object& ball = BodyBox("Ball", {0, 3, 0});
@@ -83,6 +107,9 @@ TEST_F(CollisionTest, TwoBodiesMeet) {
   EXPECT_EQ(aEars->collisions[0].rigidBody, b.GetComponent<RigidBody>());
   EXPECT_NEAR(aEars->collisions[0].contacts[0].normal.x, -1, 1e-3f);
   EXPECT_NEAR(aEars->collisions[0].relativeVelocity.x, -6, 0.5f);
+  // Head on: both sides hear the whole closing speed.
+  EXPECT_NEAR(aEars->collisions[0].impactSpeed, 6, 0.5f);
+  EXPECT_NEAR(bEars->collisions[0].impactSpeed, 6, 0.5f);
   EXPECT_NEAR(aEars->collisions[0].contacts[0].point.x, 0, 0.15f);
 }
 

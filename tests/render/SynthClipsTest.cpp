@@ -21,12 +21,20 @@ struct Expected {
 };
 
 const Expected kClips[] = {
-    {"EngineHum", true, 0.99f, 1.01f}, {"Rotor", true, 0.99f, 1.01f},
-    {"Skid", true, 0.99f, 1.01f},      {"Pistol", false, 0.2f, 0.6f},
-    {"AK", false, 0.2f, 0.6f},         {"M4", false, 0.2f, 0.6f},
-    {"BulletHit", false, 0.1f, 0.3f},  {"Explosion", false, 1.5f, 3.0f},
-    {"Crash", false, 0.5f, 1.2f},      {"Landing", false, 0.3f, 0.8f},
+    {"EngineHum", true, 0.99f, 1.01f},
+    {"Rotor", true, 0.99f, 1.01f},
+    {"Skid", true, 0.99f, 1.01f},
+    {"Pistol", false, 0.2f, 0.6f},
+    {"AK", false, 0.2f, 0.6f},
+    {"M4", false, 0.2f, 0.6f},
+    {"BulletHit", false, 0.1f, 0.3f},
+    {"Explosion", false, 1.5f, 3.0f},
+    {"Crash", false, 0.5f, 1.2f},
+    {"Landing", false, 0.3f, 0.8f},
     {"Click", false, 0.03f, 0.1f},
+    {"Footstep", false, 0.1f, 0.3f},
+    {"CityAmbience", true, 7.99f, 8.01f},
+    {"MenuLoop", true, 15.99f, 16.01f},
 };
 
 TEST(SynthClips, EveryNamedClipIsAudibleAndInRange) {

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace bt {
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kHalfTurn = kTwoPi / 2;
 
 // Fixed-seed noise: a clip sounds the same in every run.
 class Noise {
@@ -109,6 +111,11 @@ void CloseLoop(std::vector<float>& s, size_t fade) {
 // Loops are one second long once closed, so every periodic part is in whole Hz.
 constexpr double kLoopSeconds = 1.0;
 constexpr double kLoopFade = 0.1;
+// The city's background runs longer, so its swells and birds do not repeat
+// every second; the menu's tune is four bars of four seconds.
+constexpr double kAmbienceSeconds = 8.0;
+constexpr double kMenuBar = 4.0;
+constexpr double kMenuSeconds = 4 * kMenuBar;
 
 // Every clip's rendered length and whether it loops: what the makers below
 // render, and what the library is told before any clip is made.
@@ -129,7 +136,17 @@ constexpr ClipShape kShapes[] = {
     {"Landing", 0.5, false},
     {"Click", 0.06, false},
     {"Skid", kLoopSeconds + kLoopFade, true},
+    {"Footstep", 0.18, false},
+    {"CityAmbience", kAmbienceSeconds + kLoopFade, true},
+    // Made to loop by wrapping each note's tail round to the start: no fade to drop.
+    {"MenuLoop", kMenuSeconds, true},
 };
+
+// A clip whose samples the maker renders at exactly the length given: a loop
+// that closes itself (rather than through CloseLoop).
+bool ClosesItself(const ClipShape& shape) {
+  return std::string_view(shape.name) == "MenuLoop";
+}
 
 const ClipShape* ShapeOf(const std::string& name) {
   for (const ClipShape& shape : kShapes) {
@@ -282,6 +299,94 @@ std::vector<float> Landing(int rate) {
   return s;
 }
 
+std::vector<float> Footstep(int rate) {
+  Noise noise(73);
+  LowPass scuffLow, scuffHigh;
+  auto s = Render(Seconds("Footstep"), rate, [&](double t) {
+    // A heel's soft thump and the grit under the sole.
+    float thump = Sine(95 * (1 - 0.3 * std::min(t / 0.04, 1.0)), t) * Decay(t, 0.022);
+    float n = noise.Next();
+    float grit =
+        (scuffLow.Process(n, 2600, rate) - scuffHigh.Process(n, 300, rate)) * Decay(t, 0.03);
+    return (thump * 0.9f + grit * 1.4f) * Attack(t, 0.003);
+  });
+  Normalize(s, 0.8f);
+  return s;
+}
+
+std::vector<float> CityAmbience(int rate) {
+  Noise noise(79);
+  LowPass rumble, rumble2, hissLow;
+  BandPass wind(2200, 0.7f, rate);
+  // Birds somewhere in the trees: (start s, pitch Hz).
+  const double chirps[][2] = {{1.3, 3300}, {1.45, 3500}, {4.7, 2900}, {6.1, 3600}, {6.22, 3400}};
+  auto s = Render(Seconds("CityAmbience"), rate, [&](double t) {
+    float n = noise.Next();
+    // Far traffic: a low wash swelling as cars pass a street away.
+    float swell =
+        0.75f + 0.15f * Sine(1 / kAmbienceSeconds, t) + 0.1f * Sine(3 / kAmbienceSeconds, t);
+    float traffic = rumble2.Process(rumble.Process(n, 260, rate), 140, rate) * 9.0f * swell;
+    float air = wind.Process(n) * 0.05f;
+    float birds = 0;
+    for (const auto& c : chirps) {
+      double u = t - c[0];
+      if (u < 0 || u > 0.09) continue;
+      float shape = static_cast<float>(std::sin(kHalfTurn * u / 0.09));
+      birds += Sine(c[1] * (1 + 0.15 * u / 0.09), t) * shape * shape * 0.05f;
+    }
+    return traffic + air + birds;
+  });
+  CloseLoop(s, static_cast<size_t>(kLoopFade * rate));
+  Normalize(s, 0.8f);
+  return s;
+}
+
+std::vector<float> MenuLoop(int rate) {
+  // A slow A minor, F, C, G: a soft pad per bar over its root, and a plucked
+  // figure through each chord.
+  struct Chord {
+    double root, notes[3];
+  };
+  const Chord bars[] = {{110.0, {220.0, 261.63, 329.63}},
+                        {87.31, {174.61, 220.0, 261.63}},
+                        {130.81, {261.63, 329.63, 392.0}},
+                        {98.0, {196.0, 246.94, 293.66}}};
+  struct Note {
+    double start, length, freq;
+    float gain;
+    bool pluck;
+  };
+  std::vector<Note> notes;
+  const int figure[] = {0, 1, 2, 1, 0, 2, 1, 2};
+  for (int b = 0; b < 4; ++b) {
+    double at = b * kMenuBar;
+    // The pad breathes in over a second and a half and out into the next bar.
+    notes.push_back({at, kMenuBar * 1.4, bars[b].root, 0.35f, false});
+    for (double f : bars[b].notes) notes.push_back({at, kMenuBar * 1.4, f, 0.22f, false});
+    for (int k = 0; k < 8; ++k)
+      notes.push_back({at + k * kMenuBar / 8, 2.0, 2 * bars[b].notes[figure[k]], 0.16f, true});
+  }
+  auto voice = [](const Note& n, double u) {
+    if (u < 0 || u > n.length) return 0.0f;
+    if (n.pluck) {
+      float tone = Sine(n.freq, u) + Sine(2 * n.freq, u) * 0.25f;
+      return tone * Decay(u, 0.35) * Attack(u, 0.004) *
+             static_cast<float>(std::min(1.0, (n.length - u) / 0.2)) * n.gain;
+    }
+    float swell = static_cast<float>(std::sin(kHalfTurn * u / n.length));
+    float tone = Sine(n.freq, u) + Sine(n.freq * 1.004, u) * 0.6f + Sine(2 * n.freq, u) * 0.15f;
+    return tone * swell * swell * n.gain;
+  };
+  auto s = Render(Seconds("MenuLoop"), rate, [&](double t) {
+    float v = 0;
+    // A note still sounding past the end is heard again from the start.
+    for (const Note& n : notes) v += voice(n, t - n.start) + voice(n, t + kMenuSeconds - n.start);
+    return v;
+  });
+  Normalize(s, 0.8f);
+  return s;
+}
+
 std::vector<float> Click(int rate) {
   auto s = Render(Seconds("Click"), rate, [&](double t) {
     return (Sine(1800, t) * Decay(t, 0.006) + Sine(900, t) * Decay(t, 0.014) * 0.5f) *
@@ -308,7 +413,7 @@ size_t SynthClipLength(const std::string& name, int sampleRate) {
   // As Render and CloseLoop count them.
   size_t n = static_cast<size_t>(shape->seconds * sampleRate);
   size_t fade = static_cast<size_t>(kLoopFade * sampleRate);
-  if (shape->loop && n > 2 * fade) n -= fade;
+  if (shape->loop && !ClosesItself(*shape) && n > 2 * fade) n -= fade;
   return n;
 }
 
@@ -316,32 +421,41 @@ SynthClip SynthesizeClip(const std::string& name, int sampleRate) {
   SynthClip clip;
   clip.name = name;
   clip.sampleRate = sampleRate;
-  int r = sampleRate;
-  if (name == "EngineHum") {
-    clip.samples = EngineHum(r);
-    clip.loop = true;
-  } else if (name == "Rotor") {
-    clip.samples = Rotor(r);
-    clip.loop = true;
-  } else if (name == "Skid") {
-    clip.samples = Skid(r);
-    clip.loop = true;
-  } else if (name == "Pistol") {
-    clip.samples = Shot({"Pistol", 140, 0.045, 0.12, 1.0f, 3}, r);
-  } else if (name == "AK") {
-    clip.samples = Shot({"AK", 95, 0.07, 0.18, 0.8f, 5}, r);
-  } else if (name == "M4") {
-    clip.samples = Shot({"M4", 165, 0.05, 0.12, 1.3f, 7}, r);
-  } else if (name == "BulletHit") {
-    clip.samples = BulletHit(r);
-  } else if (name == "Explosion") {
-    clip.samples = Explosion(r);
-  } else if (name == "Crash") {
-    clip.samples = Crash(r);
-  } else if (name == "Landing") {
-    clip.samples = Landing(r);
-  } else if (name == "Click") {
-    clip.samples = Click(r);
+  const ClipShape* shape = ShapeOf(name);
+  if (!shape) return clip;
+  clip.loop = shape->loop;
+  using Maker = std::vector<float> (*)(int);
+  struct Entry {
+    const char* name;
+    Maker make;
+  };
+  static const Entry kMakers[] = {
+      {"EngineHum", EngineHum},
+      {"Rotor", Rotor},
+      {"Skid", Skid},
+      {"Pistol",
+       [](int r) {
+         return Shot({"Pistol", 140, 0.045, 0.12, 1.0f, 3}, r);
+       }},
+      {"AK",
+       [](int r) {
+         return Shot({"AK", 95, 0.07, 0.18, 0.8f, 5}, r);
+       }},
+      {"M4",
+       [](int r) {
+         return Shot({"M4", 165, 0.05, 0.12, 1.3f, 7}, r);
+       }},
+      {"BulletHit", BulletHit},
+      {"Explosion", Explosion},
+      {"Crash", Crash},
+      {"Landing", Landing},
+      {"Click", Click},
+      {"Footstep", Footstep},
+      {"CityAmbience", CityAmbience},
+      {"MenuLoop", MenuLoop},
+  };
+  for (const Entry& e : kMakers) {
+    if (name == e.name) clip.samples = e.make(sampleRate);
   }
   return clip;
 }

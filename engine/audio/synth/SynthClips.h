@@ -12,12 +12,13 @@ struct SynthClip {
   std::string name;
   std::vector<float> samples;
   int sampleRate = 22050;
-  // Made to repeat without a click (engine hum, rotor, skid).
+  // Made to repeat without a click (engine hum, rotor, skid, the backgrounds).
   bool loop = false;
 };
 
 // Clip names: "EngineHum", "Rotor", "Pistol", "AK", "M4", "BulletHit",
-// "Explosion", "Crash", "Landing", "Click", "Skid".
+// "Explosion", "Crash", "Landing", "Click", "Skid", "Footstep", "CityAmbience"
+// (the city's background), "MenuLoop" (the start screen's tune).
 const std::vector<std::string>& SynthClipNames();
 
 // One clip by name; an empty clip (no samples) for an unknown name. The same name

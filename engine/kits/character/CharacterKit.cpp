@@ -20,6 +20,9 @@ void RegisterCharacterComponents() {
       Field("gravityMultiplier", &ThirdPersonCharacter::gravityMultiplier),
       Field("groundCheckDistance", &ThirdPersonCharacter::groundCheckDistance),
       Field("crouchHeightFactor", &ThirdPersonCharacter::crouchHeightFactor),
+      Field("footstepSound", &ThirdPersonCharacter::footstepSound),
+      Field("landingSound", &ThirdPersonCharacter::landingSound),
+      Field("stride", &ThirdPersonCharacter::stride),
   });
   reg.Register<ThirdPersonUserControl>({
       Field("camera", &ThirdPersonUserControl::camera),

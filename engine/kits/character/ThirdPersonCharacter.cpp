@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 
@@ -19,6 +21,17 @@ constexpr float kRayStart = 0.1f;
 constexpr float kRisingCheck = 0.01f;
 // Where the rim of the feet is looked under, as a share of the capsule's radius.
 constexpr float kFootRim = 0.8f;
+// Steps: below this speed (m/s) the feet shuffle without a sound; a walk's
+// step is quieter than a run's, and the two feet differ a little in pitch.
+constexpr float kSilentPace = 0.4f;
+constexpr float kWalkStepVolume = 0.35f;
+constexpr float kFootPitch[2] = {0.94f, 1.06f};
+// Landings: closing speeds (m/s) from silent (a jump on flat ground lands at
+// about 5.5) to loudest (a drop of about five metres).
+constexpr float kSoftLanding = 6.0f;
+constexpr float kHardLanding = 14.0f;
+// Ground below: a contact whose normal points up at least this much.
+constexpr float kFloorNormal = 0.6f;
 
 Vec3 OnPlane(Vec3 v, Vec3 normal) {
   return v - normal * Dot(v, normal);
@@ -38,6 +51,44 @@ void ThirdPersonCharacter::Bind() {
     standingCenter_ = c->center;
   }
   checkDistance_ = groundCheckDistance;
+}
+
+AudioSource* ThirdPersonCharacter::ChildSource(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  Object* o = GetObject().FindChild(name);
+  return o ? o->GetComponent<AudioSource>() : nullptr;
+}
+
+void ThirdPersonCharacter::Step(float dt) {
+  RigidBody* rb = body_.Get();
+  Vec3 v = rb ? rb->Velocity() : Vec3();
+  float pace = std::sqrt(v.x * v.x + v.z * v.z);
+  if (!grounded_ || pace < kSilentPace) {
+    // The first step after standing or landing comes at once.
+    toNextStep_ = 0;
+    return;
+  }
+  toNextStep_ -= pace * dt;
+  if (toNextStep_ > 0) return;
+  float run = Clamp01(pace / std::max(moveSpeed, 0.1f));
+  // Shorter steps when walking slowly.
+  toNextStep_ = stride * Lerp(0.55f, 1.0f, run);
+  AudioSource* feet = ChildSource(footstepSound);
+  if (!feet) return;
+  leftFoot_ = !leftFoot_;
+  feet->pitch = kFootPitch[leftFoot_ ? 0 : 1];
+  feet->PlayOneShot(feet->clip, Lerp(kWalkStepVolume, 1.0f, run));
+}
+
+float ThirdPersonCharacter::LandingLoudness(float impactSpeed) {
+  return Clamp01((impactSpeed - kSoftLanding) / (kHardLanding - kSoftLanding));
+}
+
+void ThirdPersonCharacter::OnCollision(const Collision& collision) {
+  if (collision.contacts.empty() || collision.contacts[0].normal.y < kFloorNormal) return;
+  float loud = LandingLoudness(collision.impactSpeed);
+  if (loud <= 0) return;
+  if (AudioSource* thud = ChildSource(landingSound)) thud->PlayOneShot(thud->clip, loud);
 }
 
 void ThirdPersonCharacter::CheckGround() {
@@ -96,6 +147,7 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump, Vec3 lookPosi
   Object& o = GetObject();
 
   CheckGround();
+  Step(dt);
   Vec3 walk = OnPlane(move, groundNormal_);
   Vec3 local = o.InverseTransformDirection(walk);
   bool still = std::abs(local.x) < 1e-6f && std::abs(local.z) < 1e-6f;

@@ -1,18 +1,27 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace bt {
 
+class AudioSource;
 class CapsuleCollider;
+struct Collision;
 class RigidBody;
 
 // The third-person motor: on an object with a rigid body and a capsule collider
 // whose bottom is at the object's origin (the feet). Move() walks the character
 // along the given direction, turns it toward where it walks, keeps it on the
 // ground and jumps. The body's rotation is frozen: only the motor turns it.
+//
+// It is heard too: the audio source on the child named `footstepSound` plays
+// its clip once a stride while the character walks on the ground (louder when
+// running), and the one on the child named `landingSound` thuds when it lands
+// hard, as loud as the landing was (from the contact reports).
 class ThirdPersonCharacter : public Component {
  public:
   static constexpr const char* kTypeName = "ThirdPersonCharacter";
@@ -25,6 +34,9 @@ class ThirdPersonCharacter : public Component {
   float gravityMultiplier = 2;        // falls faster than it rises, as people seem to
   float groundCheckDistance = 0.15f;  // below the feet
   float crouchHeightFactor = 0.6f;
+  std::string footstepSound;  // child whose audio source plays a step; empty: none
+  std::string landingSound;   // child whose audio source plays a hard landing; empty: none
+  float stride = 1.4f;        // metres walked between two steps at full speed
 
   // `move` is in world axes, usually camera-relative input; longer than 1 counts
   // as 1. `lookPosition` is where the character looks (the head's aim).
@@ -39,9 +51,17 @@ class ThirdPersonCharacter : public Component {
   Vec3 LookPosition() const { return lookPosition_; }
 
   void OnSceneStart() override;
+  void OnCollision(const Collision& collision) override;
+
+  // How loud a landing closing at this speed (m/s) sounds, 0..1: stepping off
+  // a kerb or landing a jump on flat ground is only a step.
+  static float LandingLoudness(float impactSpeed);
 
  private:
   void Bind();
+  // Counts the ground walked over `dt` seconds; a step sounds each stride.
+  void Step(float dt);
+  AudioSource* ChildSource(const std::string& name) const;
   void CheckGround();
   void ScaleCapsule(bool crouch);
 
@@ -56,6 +76,8 @@ class ThirdPersonCharacter : public Component {
   float forwardAmount_ = 0;
   float turnAmount_ = 0;
   Vec3 lookPosition_;
+  float toNextStep_ = 0;  // metres
+  bool leftFoot_ = false;
 };
 
 }  // namespace bt

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/kits/vehicle/SkidMarks.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -22,6 +23,22 @@ constexpr float kStopped = 0.5f;
 // holds it still on a slope once it has stopped.
 constexpr float kEngineBrake = 0.04f;
 constexpr float kHoldBrake = 0.3f;
+
+// The engine note, as a share of the clip's own pitch: 0.8 at idle, 2 at top
+// speed. Held throttle loads the engine (the clutch slips as it pulls away), so the
+// note rises as soon as the driver asks for power.
+constexpr float kIdlePitch = 0.8f;
+constexpr float kTopPitch = 2.0f;
+constexpr float kLoadRevs = 0.25f;
+// Volume with the throttle released, as a share of the scene's volume, and how
+// quickly (per second) the volume follows the pedal.
+constexpr float kIdleVolume = 0.45f;
+constexpr float kVolumeFollow = 6;
+// Impacts: closing speeds (m/s) from silent to loudest, and the gap between two
+// bangs (a car wedged against a post touches it again and again).
+constexpr float kSoftImpact = 1.5f;
+constexpr float kHardImpact = 11.5f;
+constexpr float kCrashGap = 0.25f;
 
 }  // namespace
 
@@ -87,16 +104,59 @@ void CarController::OnPhysicsStep() {
   ReadInput(steering, throttle, handbrake);
   Move(steering, throttle, handbrake);
   FollowSkids();
+  FollowEngine();
+  crashQuiet_ = std::max(0.0f, crashQuiet_ - Rt().time.DeltaTime());
+}
+
+AudioSource* CarController::SoundOf(ChildSound& sound, const std::string& name) {
+  // Looked up again when the scene or a script names another child.
+  if (name != sound.name) {
+    sound.name = name;
+    Object* o = name.empty() ? nullptr : GetObject().FindChild(name);
+    sound.source = o ? o->GetComponent<AudioSource>() : nullptr;
+  }
+  return sound.source.Get();
+}
+
+void CarController::FollowEngine() {
+  // Looked up again when the scene or a script names another clip.
+  if (engineClip.name != engineFound_) {
+    engineFound_ = engineClip.name;
+    engine_ = nullptr;
+    for (AudioSource* s : GetObject().GetComponents<AudioSource>()) {
+      if (!engineFound_.empty() && s->clip.name == engineFound_) {
+        engine_ = s;
+        engineVolume_ = s->volume;
+        break;
+      }
+    }
+  }
+  AudioSource* source = engine_.Get();
+  if (!source) return;
+  float dt = Rt().time.DeltaTime();
+  heardThrottle_ = MoveTowards(heardThrottle_, std::abs(throttle_), kVolumeFollow * dt);
+  source->pitch = Lerp(kIdlePitch, kTopPitch, revs_);
+  source->volume = engineVolume_ * Lerp(kIdleVolume, 1.0f, heardThrottle_);
+}
+
+float CarController::ImpactLoudness(float impactSpeed) {
+  return Clamp01((impactSpeed - kSoftImpact) / (kHardImpact - kSoftImpact));
+}
+
+void CarController::OnCollision(const Collision& collision) {
+  // Contact reports reach a switched-off controller too: only the car being
+  // driven bangs, so a car hit by it is not heard twice, and traffic and parked
+  // cars placed by the game are never heard settling.
+  if (!Enabled()) return;
+  float loud = ImpactLoudness(collision.impactSpeed);
+  AudioSource* source = SoundOf(crash_, crashSound);
+  if (!source || loud <= 0 || crashQuiet_ > 0) return;
+  source->PlayOneShot(source->clip, loud);
+  crashQuiet_ = kCrashGap;
 }
 
 void CarController::FollowSkids() {
-  // Looked up again when the scene or a script names another child.
-  if (skidSound != skidFound_) {
-    skidFound_ = skidSound;
-    Object* o = skidSound.empty() ? nullptr : GetObject().FindChild(skidSound);
-    skidSource_ = o ? o->GetComponent<AudioSource>() : nullptr;
-  }
-  AudioSource* source = skidSource_.Get();
+  AudioSource* source = SoundOf(skid_, skidSound);
   if (!source) return;
   float loudest = 0;
   for (const Ref<WheelCollider>& w : wheels_) {
@@ -116,7 +176,7 @@ void CarController::Move(float steering, float throttle, float handbrake) {
   float dt = Rt().time.DeltaTime();
   float speed = Speed();
   float pace = std::min(std::abs(speed) / std::max(topSpeed, 1.0f), 1.0f);
-  revs_ = pace;
+  revs_ = pace + std::abs(throttle) * kLoadRevs * (1 - pace);
   throttle_ = throttle;
 
   float motor = 0, brake = 0;
@@ -138,8 +198,10 @@ void CarController::Move(float steering, float throttle, float handbrake) {
   }
   braking_ = brake > maxBrakeTorque * kEngineBrake * 1.5f;
 
-  // Quick hands at low speed, a light touch at speed so the car does not spin.
-  float limit = Lerp(maxSteerAngle, highSpeedSteerAngle, pace);
+  // Full lock at walking pace (a tight circle out of a parking spot), a light
+  // touch at speed so the car does not spin.
+  float slow = speed / std::max(halfLockSpeed, 0.1f);
+  float limit = highSpeedSteerAngle + (maxSteerAngle - highSpeedSteerAngle) / (1 + slow * slow);
   steerAngle_ = MoveTowards(steerAngle_, steering * limit, steerSpeed * dt);
 
   for (size_t i = 0; i < wheels_.size(); ++i) {

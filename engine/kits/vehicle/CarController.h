@@ -12,6 +12,7 @@
 namespace bt {
 
 class AudioSource;
+struct Collision;
 class RigidBody;
 class WheelCollider;
 
@@ -24,8 +25,13 @@ class WheelCollider;
 // (the standard axes, Space for the handbrake). Whichever of the two was used
 // last drives; `useKeyboard` tells which one that is.
 //
-// While it drives, the audio source on the child named `skidSound` (if any)
-// plays as loud as the loudest sliding tyre's skid marks ask for.
+// While it drives, the engine is heard: the audio source on the car's own
+// object that plays `engineClip` gets a pitch that follows the revs and a
+// volume (up to the one the scene gave it) that follows the throttle. The
+// audio source on the child named `skidSound` (if any) plays as loud as the
+// loudest sliding tyre's skid marks ask for, and the one on the child named
+// `crashSound` plays its clip once at every impact, as loud as the impact was
+// hard.
 class CarController : public Component {
  public:
   static constexpr const char* kTypeName = "CarController";
@@ -33,13 +39,17 @@ class CarController : public Component {
   AudioClip engineClip;
   float maxMotorTorque = 450;     // N·m per wheel at full throttle
   float maxBrakeTorque = 1800;    // N·m per wheel at full brake
-  float maxSteerAngle = 30;       // degrees, at walking pace
-  float highSpeedSteerAngle = 8;  // degrees, at top speed
-  float steerSpeed = 150;         // degrees per second the front wheels turn
-  float topSpeed = 25;            // m/s forward
-  float reverseSpeed = 7;         // m/s backward
+  float maxSteerAngle = 40;       // degrees, at walking pace
+  float highSpeedSteerAngle = 8;  // degrees, the least lock at any speed
+  // m/s at which the lock above highSpeedSteerAngle is down to half: the
+  // lock falls with the square of the speed, as the grip a turn needs grows.
+  float halfLockSpeed = 8.5f;
+  float steerSpeed = 150;  // degrees per second the front wheels turn
+  float topSpeed = 25;     // m/s forward
+  float reverseSpeed = 7;  // m/s backward
   bool useKeyboard = false;
-  std::string skidSound;  // child whose audio source squeals with the tyres; empty: none
+  std::string skidSound;   // child whose audio source squeals with the tyres; empty: none
+  std::string crashSound;  // child whose audio source bangs at impacts; empty: none
 
   // Drives for one physics step (what the input step calls): steering and
   // throttle in [-1, 1] (negative throttle brakes, then reverses), handbrake in
@@ -55,6 +65,12 @@ class CarController : public Component {
 
   void OnSceneStart() override;
   void OnPhysicsStep() override;
+  void OnCollision(const Collision& collision) override;
+
+  // How loud an impact closing at this speed (m/s) sounds, 0..1: a nudge is
+  // silent, a lamp post at 30 km/h is a solid bang, 40 km/h into a wall the
+  // loudest.
+  static float ImpactLoudness(float impactSpeed);
 
  protected:
   void OnEnabledChanged() override;
@@ -63,6 +79,13 @@ class CarController : public Component {
   void FindWheels();
   void ReadInput(float& steering, float& throttle, float& handbrake);
   void FollowSkids();
+  void FollowEngine();
+  // The audio source of a child named `name` (looked up again when it changes).
+  struct ChildSound {
+    std::string name;
+    Ref<AudioSource> source;
+  };
+  AudioSource* SoundOf(ChildSound& sound, const std::string& name);
 
   // The controls it reads, looked up once (no name lookups each step).
   struct Controls {
@@ -78,11 +101,15 @@ class CarController : public Component {
   std::vector<Ref<WheelCollider>> wheels_;
   std::vector<bool> front_;
   Ref<RigidBody> body_;
-  Ref<AudioSource> skidSource_;
-  std::string skidFound_;  // the name skidSource_ was looked up by
+  ChildSound skid_, crash_;
+  Ref<AudioSource> engine_;
+  std::string engineFound_;  // the clip engine_ was looked up by
+  float engineVolume_ = 0;   // the volume the scene gave the engine's source
+  float crashQuiet_ = 0;     // seconds of physics time before the next impact sounds
   float steerAngle_ = 0;
   float throttle_ = 0;
   float revs_ = 0;
+  float heardThrottle_ = 0;  // the throttle the engine's volume has caught up with
   bool braking_ = false;
 };
 

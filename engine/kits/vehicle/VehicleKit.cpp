@@ -19,11 +19,13 @@ void RegisterVehicleComponents() {
       Field("maxBrakeTorque", &CarController::maxBrakeTorque),
       Field("maxSteerAngle", &CarController::maxSteerAngle),
       Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle),
+      Field("halfLockSpeed", &CarController::halfLockSpeed),
       Field("steerSpeed", &CarController::steerSpeed),
       Field("topSpeed", &CarController::topSpeed),
       Field("reverseSpeed", &CarController::reverseSpeed),
       Field("useKeyboard", &CarController::useKeyboard),
       Field("skidSound", &CarController::skidSound),
+      Field("crashSound", &CarController::crashSound),
   });
   reg.Register<ChaseCamera>({
       Field("target", &ChaseCamera::target).OutsideOwnObject(),
