@@ -662,6 +662,11 @@ def start_screen():
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),
         hud.text_button("PrivacyPolicy", "Privacy Policy", (-130, -60), (220, 56), hud.BLUE, 22, anchor="bottom-right"),
+        # Said when the page could not be opened (no browser), with its address.
+        O("PrivacyPolicyMessage", active=False, comps=[widget("top", (0, 248), (760, 72)),
+                                                       C("Image", texture="Panel", color=hud.PANEL)],
+          kids=[O("PrivacyPolicyText", comps=[widget(stretch=((0, 0), (1, 1)), size=(-20, -8)),
+                                              label("", 22, Y, "MiddleCenter")])]),
         # How to play, as the game's bindings have it (filled in when the scene opens).
         hud.legend("ControlsText", "bottom", (0, -160)),
         O("LoadingScreen", active=False, comps=[widget(stretch=((0, 0), (1, 1)), size=(0, 0)),
