@@ -107,6 +107,7 @@ int Main(const std::vector<std::string>& args) {
   config.contentDir = DefaultContentDir();
   config.adsGameId = o.adsGameId;
   config.privacyPolicyUrl = o.privacyPolicyUrl;
+  config.noAds = o.noAds;
   if (o.validateOnly) return ValidateScenes(config.contentDir);
 
   autoplay::AutoplayOptions autoplay;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "app/Options.h"
 
 namespace bt {
@@ -115,6 +121,28 @@ TEST(Options, ValuesThatOnlyLookLikeOptionsAreTaken) {
   ASSERT_TRUE(screenshot.ok) << screenshot.error;
   EXPECT_EQ(screenshot.options.screenshot, "a.png");
   EXPECT_EQ(screenshot.options.frames, 5);
+}
+
+// The usage text and the README's options table name the same options: one
+// added to the program is documented for the player.
+TEST(Options, TheUsageAndTheReadmeNameTheSameOptions) {
+  std::ifstream in(std::string(BT_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(in) << "README.md";
+  std::string table, line;
+  while (std::getline(in, line)) {
+    if (line.rfind("| `--", 0) == 0) table += line.substr(0, line.find("` |") + 1) + "\n";
+  }
+  const std::string usage = Usage();
+  auto named = [](const std::string& text, const std::regex& option) {
+    std::set<std::string> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it)
+      found.insert((*it)[1]);
+    return found;
+  };
+  std::set<std::string> inUsage = named(usage, std::regex(R"(\n  (--[a-z-]+))"));
+  inUsage.erase("--help");
+  EXPECT_GT(inUsage.size(), 20u);
+  EXPECT_EQ(named(table, std::regex(R"((--[a-z-]+))")), inUsage);
 }
 
 }  // namespace
