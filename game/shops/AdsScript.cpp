@@ -87,6 +87,8 @@ void AdsScript::HandleShowResult(AdResult result) {
       RefillAmmunition();
       GunScript::AmmoWatchVideo = false;
       Rt().time.timeScale = 1;
+      // The game runs again: the prompt that asked for the video goes.
+      GUIControls::HideWatchVideo = true;
       return;
   }
 }
