@@ -698,6 +698,31 @@ TEST_P(AmmoAnswerTest, AnsweredDialogEndsTheAmmunitionVideo) {
 INSTANTIATE_TEST_SUITE_P(Answers, AmmoAnswerTest, testing::ValuesIn(kAmmoAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A rifle run dry with the fire finger kept down: the ammunition dialog takes
+// that press, so No lets the game run on while the finger stays down. Lifted
+// and pressed again, the fire button asks again.
+TEST_F(SaveGameTest, TheAmmunitionDialogEndsTheFirePressThatOpenedIt) {
+  Store().SetInt("OwnGun2", 1);
+  LoadScene("FreeRoam");
+  Tap("SwitchWeaponButton");
+  ASSERT_TRUE(GunScript::AKArmed);
+  GunScript::AKAmmoCount = GunScript::AKClipCount = 0;
+  constexpr int kFireFinger = 11;
+  Hold("GunButton", kFireFinger);
+  for (int i = 0; i < 60 && !Active("BuyAmmo"); ++i) Frames(1);
+  ASSERT_TRUE(Active("BuyAmmo")) << "the dry rifle asks";
+  Tap("BuyAmmoNo");
+  Seconds(1);
+  EXPECT_FALSE(Active("BuyAmmo")) << "not opened again while the finger stays down";
+  EXPECT_FLOAT_EQ(Rt().time.timeScale, 1);
+  EXPECT_FALSE(Script::ShowBuyAmmo);
+  Release(kFireFinger);
+  Hold("GunButton", kFireFinger);
+  for (int i = 0; i < 60 && !Active("BuyAmmo"); ++i) Frames(1);
+  EXPECT_TRUE(Active("BuyAmmo")) << "a new press asks again";
+  Release(kFireFinger);
+}
+
 // --- Saving --------------------------------------------------------------------------
 
 TEST_F(SaveGameTest, SaveWritesMoneyStartBuildingStatsAndOwnershipAsOne) {
