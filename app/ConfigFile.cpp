@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kAdsGameId[] = "ads_game_id";
 constexpr char kPrivacyPolicyUrl[] = "privacy_policy_url";
+constexpr char kAds[] = "ads";
 // Far more than the file ever holds: a file this big is no configuration file.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
@@ -60,14 +61,18 @@ std::string Printable(const std::string& text) {
 std::string ConfigFileText(const AppConfig& values) {
   return std::string(
              "# Blocktown's configuration: one \"key = value\" a line, \"#\" starts a comment.\n"
-             "# The command line's --ads-game-id and --privacy-url take precedence.\n"
+             "# The command line's --ads-game-id, --privacy-url and --no-ads take precedence.\n"
              "\n"
              "# The advertising service's game identifier (adverts run in test mode).\n") +
          kAdsGameId + " = " + values.adsGameId +
          "\n"
          "\n"
          "# The privacy-policy page the start screen opens, an http or https address.\n" +
-         kPrivacyPolicyUrl + " = " + values.privacyPolicyUrl + "\n\n" +
+         kPrivacyPolicyUrl + " = " + values.privacyPolicyUrl +
+         "\n"
+         "\n"
+         "# Test adverts: on, or off for none (no full-screen advert, no video for coins).\n" +
+         kAds + " = " + (values.adsOn ? "on" : "off") + "\n\n" +
          BindingsConfigText(values.bindings);
 }
 
@@ -88,7 +93,8 @@ std::vector<std::string> ReadConfigText(const std::string& text, const std::stri
     }
     std::string key = Trim(s.substr(0, eq));
     std::string value = Trim(s.substr(eq + 1));
-    if (key != kAdsGameId && key != kPrivacyPolicyUrl && !IsBindingKey(key, config.bindings)) {
+    if (key != kAdsGameId && key != kPrivacyPolicyUrl && key != kAds &&
+        !IsBindingKey(key, config.bindings)) {
       problems.push_back(where + "unknown key \"" + key + "\"");
       unknownKey = true;
       continue;
@@ -104,6 +110,12 @@ std::vector<std::string> ReadConfigText(const std::string& text, const std::stri
     }
     if (key == kAdsGameId) {
       config.adsGameId = value;
+    } else if (key == kAds) {
+      if (value == "on" || value == "off") {
+        config.adsOn = value == "on";
+      } else {
+        problems.push_back(where + key + " is on or off, not " + value);
+      }
     } else if (!IsWebAddress(value)) {
       problems.push_back(where + key + " is not an http or https address: " + value);
     } else {
@@ -120,7 +132,7 @@ std::vector<std::string> ReadConfigText(const std::string& text, const std::stri
   }
   if (unknownKey) {
     problems.push_back(fileName + ": the known keys are " + kAdsGameId + ", " + kPrivacyPolicyUrl +
-                       ", " + BindingKeysHelp(config.bindings));
+                       ", " + kAds + ", " + BindingKeysHelp(config.bindings));
   }
   for (std::string& problem : problems) problem = Printable(problem);
   return problems;

@@ -13,6 +13,7 @@ namespace bt {
 // skipped. The keys:
 //   ads_game_id          the advertising service's game identifier
 //   privacy_policy_url   the privacy-policy page the start screen opens (http or https)
+//   ads                  on (the default) or off: no adverts at all
 //   key.<control>, pad.<control>, pad.move, pad.look
 //                        the window's keys and controller (app/BindingsConfig.h)
 // A first run writes the file with the defaults, so the player finds it to edit.

@@ -70,6 +70,7 @@ bool SetUp(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> 
   // The command line's values over the file's.
   if (!config.adsGameId.empty()) app.adsGameId = config.adsGameId;
   if (!config.privacyPolicyUrl.empty()) app.privacyPolicyUrl = config.privacyPolicyUrl;
+  if (config.noAds) app.adsOn = false;
   rt.Provide(std::make_unique<AppConfig>(std::move(app)));
   rt.AddHook(Phase::SceneOpened, ShowControlsLegend);
   // Results of adverts shown during a frame arrive at the start of a later one.

@@ -21,6 +21,7 @@ struct GameConfig {
   // default), see app/ConfigFile.h.
   std::string adsGameId;
   std::string privacyPolicyUrl;
+  bool noAds = false;  // adverts off, whatever the file says
 };
 
 // Puts every engine module into the runtime with its headless devices (the window

@@ -143,6 +143,8 @@ std::string Usage() {
          "                        ads_game_id in blocktown.conf in the data directory)\n"
          "  --privacy-url URL     the privacy-policy page, http or https (default:\n"
          "                        privacy_policy_url in blocktown.conf)\n"
+         "  --no-ads              no adverts: no full-screen advert in play and no video\n"
+         "                        for coins (default: ads in blocktown.conf, on)\n"
          "  --test-keys           let the keyboard's test keys work in the window or for\n"
          "                        the monkey (they erase the store, add money...; always\n"
          "                        on in scripts and the headless demo)\n"
@@ -197,6 +199,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--validate") {
       o.validateOnly = true;
+    } else if (a == "--no-ads") {
+      o.noAds = true;
     } else if (a == "--test-keys") {
       o.testKeys = true;
     } else if (a == "--autoplay") {

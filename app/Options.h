@@ -40,6 +40,8 @@ struct Options {
   // Over the configuration file's values; empty: not given.
   std::string adsGameId;
   std::string privacyPolicyUrl;
+  // No adverts, whatever the configuration file says.
+  bool noAds = false;
   // The keyboard's test keys in the window and for the monkey (always on in scripts
   // and the headless demo).
   bool testKeys = false;

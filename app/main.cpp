@@ -224,6 +224,7 @@ int PlayGame(const Options& o, RunMode mode, int (*play)(const Session&)) {
   config.contentDir = DefaultContentDir();
   config.adsGameId = o.adsGameId;
   config.privacyPolicyUrl = o.privacyPolicyUrl;
+  config.noAds = o.noAds;
   if (!o.screenGiven && !o.headless) UseWindowSize(config);
   Runtime rt;
   std::string error;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/CameraWatch.h"
 #include "app/GameSetup.h"
@@ -11,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/services/Ads.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Widget.h"
 
 namespace bt::autoplay {
 
@@ -49,7 +53,30 @@ bool Autoplay::PlayerTookOver() const {
 }
 
 void Autoplay::Stop() {
+  const std::vector<std::string> held = bot_->Fingers().Widgets();
   bot_->Fingers().LiftAll();
+  Input* in = rt_.FindService<Input>();
+  Scene* scene = rt_.CurrentScene();
+  if (!in || !scene) return;
+  auto onHeld = [&](Vec2 at) {
+    for (const std::string& name : held) {
+      const Object* o = scene->FindPath(name);
+      if (o && FrameOf(*o, ScreenOf(rt_)).rect.Contains(at)) return true;
+    }
+    return false;
+  };
+  // The input spreads a lift and a press of one pointer over two frames, so the
+  // press lands after the bot's finger has left the control.
+  for (const Touch& t : in->Touches()) {
+    const bool down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    if (Hands::Ours(t.id) || !down || !onHeld(t.position)) continue;
+    in->PushTouch(t.id, TouchPhase::Ended, t.position);
+    in->PushTouch(t.id, TouchPhase::Began, t.position);
+  }
+  if (in->MouseHeld() && onHeld(in->MousePosition())) {
+    in->PushMouseButton(false, in->MousePosition());
+    in->PushMouseButton(true, in->MousePosition());
+  }
 }
 
 void Autoplay::Report(Status status, double wallSeconds) {

@@ -40,7 +40,10 @@ class Autoplay {
   // In the window: someone touched the screen, clicked or pressed a key (not
   // the bot's fingers), so the attract mode hands the game over.
   bool PlayerTookOver() const;
-  // Lifts every finger; the bot plays no more.
+  // Lifts every finger; the bot plays no more. A control (a pad, a button)
+  // takes one finger at a time, so a player's finger (or the mouse) that landed
+  // on one the bot was holding went unheard: it is lifted and put down again
+  // where it is, in the next frame, when the control is free.
   void Stop();
 
  private:

@@ -35,6 +35,12 @@ void Hands::LiftAll() {
   while (!fingers_.empty()) Lift(static_cast<Finger>(fingers_.begin()->first));
 }
 
+std::vector<std::string> Hands::Widgets() const {
+  std::vector<std::string> widgets;
+  for (const auto& [finger, touching] : fingers_) widgets.push_back(touching.widget);
+  return widgets;
+}
+
 void Hands::MoveTo(Finger finger, Vec2 position) {
   auto it = fingers_.find(finger);
   if (it == fingers_.end()) return;

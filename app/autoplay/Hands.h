@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -31,6 +32,8 @@ class Hands {
   bool Press(Finger finger, const std::string& widget);
   void Lift(Finger finger);
   void LiftAll();
+  // The widgets the fingers are on now.
+  std::vector<std::string> Widgets() const;
 
   // A finger on a move stick (or a pad made of one) pushed to `value` (x right,
   // y up, each -1..1): it goes down at the stick's centre first and moves out in

@@ -110,7 +110,7 @@ Mission Mission3() {
   m.steps.push_back(Walk(Place("WeaponShopEnter"), 0.3f, Indoors()));
   Buy(m.steps, "BuyGun1", "BuyWeaponYes");
   m.steps.push_back(WaitFor(
-      Says("Mission Completed! To switch weapons, tap the gun in the top right corner."), 3));
+      Says("Mission Completed! To switch weapons, tap the gun in the top left corner."), 3));
   m.steps.push_back(Walk(Place("GunStoreExit"), 0.3f, Not(Indoors())));
   return m;
 }

@@ -441,12 +441,17 @@ def missions():
 
 def stunt():
     """The ramp and its triggers: the way in, the jump, and three rewards on the
-    way over the gap (+100 on the lip, +200 high over the gap, +300 on landing)."""
-    up = city.ramp("Ramp", 92, 104, -20, 7, 2.6, True)
-    down = city.ramp("LandingRamp", 118, 130, -20, 7, 2.6, False)
+    way over the gap (+100 on the lip, +200 high over the gap, +300 on landing).
+    The group stands at the take-off ramp, where mission 5's arrow turns."""
     v = -20
-    trig = lambda name, u, y, size: O(name, pos=W(u, y, v), comps=[box(size=size, trigger=True)])
-    return O("Mission8Stunt", pos=(0, 0, 0), kids=[
+    at = W(98, 0, v)
+    local = lambda u, y: tuple(p - a for p, a in zip(W(u, y, v), at))
+    up = city.ramp("Ramp", 92, 104, v, 7, 2.6, True)
+    down = city.ramp("LandingRamp", 118, 130, v, 7, 2.6, False)
+    for ramp in (up, down):  # built at their world places
+        ramp["position"] = vec(*(p - a for p, a in zip(ramp["position"], at)))
+    trig = lambda name, u, y, size: O(name, pos=local(u, y), comps=[box(size=size, trigger=True)])
+    return O("Mission8Stunt", pos=at, kids=[
         up, down,
         trig("StuntsEnter", 76, 2.0, (2, 4, 12)),
         trig("+100", 103, 4.0, (2, 3, 7)),
@@ -666,6 +671,11 @@ def start_screen():
         O("ResetStatsCaption", comps=[widget("bottom-left", (330, -60), (200, 40)),
                                       label("Reset progress", 22, W_, "MiddleLeft")]),
         hud.text_button("PrivacyPolicy", "Privacy Policy", (-130, -60), (220, 56), hud.BLUE, 22, anchor="bottom-right"),
+        # Said when the page could not be opened (no browser), with its address.
+        O("PrivacyPolicyMessage", active=False, comps=[widget("top", (0, 248), (760, 72)),
+                                                       C("Image", texture="Panel", color=hud.PANEL)],
+          kids=[O("PrivacyPolicyText", comps=[widget(stretch=((0, 0), (1, 1)), size=(-20, -8)),
+                                              label("", 22, Y, "MiddleCenter")])]),
         # How to play, as the game's bindings have it (filled in when the scene opens).
         hud.legend("ControlsText", "bottom", (0, -160)),
         O("LoadingScreen", active=False, comps=[widget(stretch=((0, 0), (1, 1)), size=(0, 0)),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,22 @@ class XdgBrowser : public Browser {
   XdgBrowser& operator=(const XdgBrowser&) = delete;
 
   bool OpenUrl(const std::string& url) override;
+  // Addresses whose opener soon gave up (exit status not 0: no browser found).
+  std::vector<std::string> TakeUnopened() override;
 
  private:
+  struct Opener {
+    pid_t pid;
+    std::string url;
+    std::chrono::steady_clock::time_point started;
+  };
   // Collects openers that have finished, so none is left as a zombie.
   void Reap(bool wait);
 
   Log& log_;
   std::string opener_;
-  std::vector<pid_t> children_;
+  std::vector<Opener> children_;
+  std::vector<std::string> unopened_;
 };
 
 }  // namespace bt

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/AppConfig.h"
 
 namespace bt {
 
@@ -71,11 +72,37 @@ void HeadlessAds::Update(float /*unscaledDt*/) {
   for (Report& report : due) report.onResult(report.result);
 }
 
+SwitchedOffAds::SwitchedOffAds(std::unique_ptr<AdService> standsFor)
+    : standsFor_(std::move(standsFor)) {}
+
+void SwitchedOffAds::Initialize(const std::string& /*gameId*/, bool /*testMode*/) {}
+
+bool SwitchedOffAds::IsReady(const std::string& /*placement*/) {
+  return false;
+}
+
+void SwitchedOffAds::Show(const std::string& /*placement*/, ResultCallback onResult) {
+  if (onResult) failed_.push_back(std::move(onResult));
+}
+
+void SwitchedOffAds::Update(float unscaledDt) {
+  if (standsFor_) standsFor_->Update(unscaledDt);
+  std::vector<ResultCallback> due;
+  due.swap(failed_);
+  for (ResultCallback& onResult : due) onResult(AdResult::Failed);
+}
+
 AdService& InstallAds(Runtime& rt, std::unique_ptr<AdService> ads) {
   if (!rt.FindService<AdService>()) {
     // Results of adverts shown during a frame arrive at the start of a later one.
     rt.AddHook(Phase::BeginFrame,
                [](Runtime& r) { r.Service<AdService>().Update(r.time.unscaledDeltaTime); });
+  }
+  const AppConfig* config = rt.FindService<AppConfig>();
+  if (config && !config->adsOn) {
+    AdService& given = *ads;
+    rt.Provide<AdService>(std::make_unique<SwitchedOffAds>(std::move(ads)));
+    return given;
   }
   return rt.Provide<AdService>(std::move(ads));
 }

@@ -87,9 +87,27 @@ class HeadlessAds : public AdService {
   std::vector<Report> reports_;  // due at the next Update
 };
 
+// The runtime's advert service while the player has switched adverts off
+// (AppConfig::adsOn): none is ever ready, and a Show reports Failed in the next
+// frame. The service it stands in for is kept and updated, never asked for one.
+class SwitchedOffAds : public AdService {
+ public:
+  using AdService::Show;
+  explicit SwitchedOffAds(std::unique_ptr<AdService> standsFor);
+  void Initialize(const std::string& gameId, bool testMode) override;
+  bool IsReady(const std::string& placement = "") override;
+  void Show(const std::string& placement, ResultCallback onResult) override;
+  void Update(float unscaledDt) override;
+
+ private:
+  std::unique_ptr<AdService> standsFor_;
+  std::vector<ResultCallback> failed_;  // due at the next Update
+};
+
 // Puts `ads` in place as the runtime's advert service (a window replaces the
-// headless one this way). The first call also adds the frame hook that updates
-// whichever service is in place at the start of each frame.
+// headless one this way), behind SwitchedOffAds when the runtime's AppConfig has
+// adverts off; returns `ads` either way. The first call also adds the frame hook
+// that updates whichever service is in place at the start of each frame.
 AdService& InstallAds(Runtime& rt, std::unique_ptr<AdService> ads);
 
 }  // namespace bt

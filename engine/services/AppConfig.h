@@ -11,6 +11,9 @@ namespace bt {
 struct AppConfig {
   std::string adsGameId = "1234567";  // placeholder id of the advertising service's test mode
   bool adsTestMode = true;
+  // Adverts shown (the test adverts of a desktop); off, the advert service has none
+  // ready, so no interstitial interrupts and no video pays.
+  bool adsOn = true;
   std::string privacyPolicyUrl = "https://blocktown.example/privacy";
   // The keyboard's test keys (erase the store, add money, time warp...) react. On in
   // headless and scripted runs; a player's window turns them off, since one stray key

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 namespace bt {
 
@@ -57,8 +58,12 @@ bool IsWebAddress(const std::string& url) {
 
 bool HeadlessBrowser::OpenUrl(const std::string& url) {
   if (!IsWebAddress(url)) return false;
-  opened_.push_back(url);
+  (noBrowser_ ? unopened_ : opened_).push_back(url);
   return true;
+}
+
+std::vector<std::string> HeadlessBrowser::TakeUnopened() {
+  return std::exchange(unopened_, {});
 }
 
 }  // namespace bt

@@ -18,6 +18,8 @@ void RegisterGameMenuComponents() {
       BT_REQUIRED(StartScreenScript, ResetStatsGO),
       BT_REQUIRED(StartScreenScript, ResetStatsYes),
       BT_REQUIRED(StartScreenScript, ResetStatsNo),
+      BT_REQUIRED(StartScreenScript, PrivacyPolicyMessage),
+      BT_REQUIRED(StartScreenScript, PrivacyPolicyText),
   });
 }
 

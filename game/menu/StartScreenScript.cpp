@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kCityScene[] = "FreeRoam";
 constexpr int kFramesPerSecond = 60;
+constexpr float kUnopenedTime = 6;  // seconds the privacy message stays up
 
 }  // namespace
 
@@ -26,6 +27,7 @@ void StartScreenScript::OnSceneStart() {
     return;
   }
   LoadingScreen->SetActive(false);
+  PrivacyPolicyMessage->SetActive(false);
   // A handle, so a button that outlives this component calls nothing.
   Ref<StartScreenScript> self(this);
   auto bind = [&self](const Ref<Button>& button, void (StartScreenScript::*handler)()) {
@@ -41,6 +43,14 @@ void StartScreenScript::OnSceneStart() {
 }
 
 void StartScreenScript::OnFrame() {
+  // A page the system took and then could not show is said as a refused one is.
+  if (Browser* browser = Rt().FindService<Browser>()) {
+    for (const std::string& url : browser->TakeUnopened()) SayUnopened(url);
+  }
+  if (unopenedShown_ > 0) {
+    unopenedShown_ -= Rt().time.unscaledDeltaTime;
+    if (unopenedShown_ <= 0) PrivacyPolicyMessage->SetActive(false);
+  }
   const Input& input = Rt().Service<Input>();
   if (!input.PointerWentDown()) return;
   const Vec2 at = input.PointerPosition();
@@ -60,10 +70,15 @@ void StartScreenScript::OnFrame() {
 void StartScreenScript::OnShowPrivacyPolicyClick() {
   const AppConfig* config = Rt().FindService<AppConfig>();
   const std::string url = config ? config->privacyPolicyUrl : AppConfig().privacyPolicyUrl;
-  if (!Rt().Service<Browser>().OpenUrl(url)) {
-    Rt().log.Warning("the privacy policy page " + url + " could not be opened");
-  }
+  if (!Rt().Service<Browser>().OpenUrl(url)) SayUnopened(url);
   PlayClick();
+}
+
+void StartScreenScript::SayUnopened(const std::string& url) {
+  Rt().log.Warning("the privacy policy page " + url + " could not be opened");
+  PrivacyPolicyText->text = "The privacy policy page could not be opened.\nIts address: " + url;
+  PrivacyPolicyMessage->SetActive(true);
+  unopenedShown_ = kUnopenedTime;
 }
 
 void StartScreenScript::OnResetStatsYesClick() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ScreenPicture.h"
 
 namespace bt {
@@ -26,6 +29,8 @@ class StartScreenScript : public Component {
   Ref<Object> ResetStatsGO;       // the reset confirmation
   Ref<Button> ResetStatsYes;
   Ref<Button> ResetStatsNo;
+  Ref<Object> PrivacyPolicyMessage;  // shown while the page could not be opened
+  Ref<Label> PrivacyPolicyText;      // what it says, with the page's address
 
   // --- steps ---
   void OnSceneStart() override;
@@ -39,7 +44,9 @@ class StartScreenScript : public Component {
 
  private:
   void PlayClick();
-  Ref<AudioSource> click_;  // the audio source on GUIObject
+  void SayUnopened(const std::string& url);
+  Ref<AudioSource> click_;   // the audio source on GUIObject
+  float unopenedShown_ = 0;  // seconds the privacy message stays up
 };
 
 }  // namespace bt

@@ -71,7 +71,8 @@ void CompleteMissions::DirectCompletions() {
   }
   if (CurrentMissionInt == 3 && SaveGameScript::BoughtGun1) {
     StartCountdown = true;
-    ShowText("Mission Completed! To switch weapons, tap the gun in the top right corner.");
+    // The weapon button stands in the top left corner in both layouts of the HUD.
+    ShowText("Mission Completed! To switch weapons, tap the gun in the top left corner.");
     TurnArrowTo(MissionPoint);
     CloseMission(4, 5, 5);
     ShowMarker(true);

@@ -33,8 +33,12 @@ void ObjectPickup::RaiseFinish() {
 }
 
 void ObjectPickup::OnFrame() {
-  if (!CompleteMissions::MissionsCompleting && FinishPoint && FinishPoint->ActiveSelf())
-    FinishPoint->SetActive(false);
+  if (CompleteMissions::MissionsCompleting || !FinishPoint || !FinishPoint->ActiveSelf()) return;
+  FinishPoint->SetActive(false);
+  // What lies at a pickup goes with its trigger: left in view, it could not be
+  // picked up until its mission starts again and shows both.
+  if (FinishPoint == Mission7PickUpPoint) Hide(Mission7Box);
+  if (FinishPoint == Mission5PickUpPoint) Hide(Mission5Bomb);
 }
 
 void ObjectPickup::OnTriggerEnter(Collider& other) {

@@ -110,6 +110,7 @@ class GUIControls : public Component {
   static inline bool PlayerControlling = false;   // the on-foot character has control
   static inline bool VehicleControlling = false;  // a car or the helicopter has control
   static inline bool ShowWatchVideo = false;      // request: open the watch-video prompt
+  static inline bool HideWatchVideo = false;      // request: the video answered the prompt
   static inline bool ShowStuntsText = false;      // request: show and pay the pending stunt reward
   static inline int StuntReward = 0;              // dollars, the pending stunt reward
   static inline bool GamePaused = false;          // the pause menu is open

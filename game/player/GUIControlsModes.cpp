@@ -17,6 +17,7 @@
 #include "game/city/SeekSteer.h"
 #include "game/missions/CompleteMissions.h"
 #include "game/player/CarEnterExit.h"
+#include "game/player/CarExitSpot.h"
 #include "game/player/GUIControls.h"
 #include "game/vehicles/CarScript.h"
 #include "game/vehicles/HelicopterControls.h"
@@ -155,6 +156,8 @@ void GUIControls::LeaveCar(Object& car) {
     Rt().log.Error("car \"" + car.Path() + "\" lacks " + missing + "; the player cannot get out");
     return;
   }
+  // Looked for before the player's own capsule is back in the world.
+  const Vec3 exit = CarExitSpot(GetScene(), car, car.FindChild("CarExitPosition")->Position());
   Player->SetActive(true);
   car.GetComponent<CarController>()->SetEnabled(false);
   // The car is removed some time after it was left.
@@ -162,10 +165,11 @@ void GUIControls::LeaveCar(Object& car) {
   PlayerControls->SetActive(true);
   Canvas->SetActive(false);
 
-  // Out beside the driver's door, upright and facing world forward.
+  // Out beside the driver's door (or the nearest free spot by the car), upright
+  // and facing world forward.
   Player->SetParent(nullptr);
   Player->SetRotation(Quat::Identity());
-  Player->SetPosition(car.FindChild("CarExitPosition")->Position());
+  Player->SetPosition(exit);
   ReturnRiders();
   PlayerControlling = true;
   VehicleControlling = false;

@@ -212,6 +212,10 @@ void GUIControls::UpdateWatchVideo() {
     WatchVideo->SetActive(true);
     Rt().time.timeScale = 0;
   }
+  if (HideWatchVideo) {
+    WatchVideo->SetActive(false);
+    HideWatchVideo = false;
+  }
 }
 
 // The prompt stays open; the video's result restores the time scale.

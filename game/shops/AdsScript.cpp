@@ -39,7 +39,12 @@ void AdsScript::OnFrame() {
 
 void AdsScript::ShowRewardedAd() {
   AdService& ads = Rt().Service<AdService>();
-  if (!ads.IsReady(kRewardedVideoPlacement)) return;
+  // Said as a failed video is, so the player's Yes is answered (with adverts
+  // switched off there never is one).
+  if (!ads.IsReady(kRewardedVideoPlacement)) {
+    HandleShowResult(AdResult::Failed);
+    return;
+  }
   // The result may come after the city was reloaded or left: asked in this
   // component's name, a late result reaches nothing that is gone.
   ads.Show(kRewardedVideoPlacement, *this, [this](AdResult result) { HandleShowResult(result); });
@@ -82,6 +87,8 @@ void AdsScript::HandleShowResult(AdResult result) {
       RefillAmmunition();
       GunScript::AmmoWatchVideo = false;
       Rt().time.timeScale = 1;
+      // The game runs again: the prompt that asked for the video goes.
+      GUIControls::HideWatchVideo = true;
       return;
   }
 }

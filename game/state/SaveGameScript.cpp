@@ -395,6 +395,9 @@ void SaveGameScript::OnFrame() {
     BuyAmmo->SetActive(true);
     HoldGame();
     SetYesLabel(ammoYesLabel_, kAmmoPrice);
+    // The dialog takes the fire press that opened it: a finger still down on the
+    // fire button would open it again the moment it is answered.
+    GUIControls::GunClicked = false;
   }
   if (ShowBuyHouse && !BuyBuilding->ActiveSelf()) {
     BuyBuilding->SetActive(true);

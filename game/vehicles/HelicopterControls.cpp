@@ -169,8 +169,11 @@ void HelicopterControls::OnPhysicsStep() {
   float vertical = 0;
   if (const Input* in = Rt().FindService<Input>()) vertical = in->GetAxis("Vertical");
 
-  const Vec3 direction{vertical * forward_Rotor_Torque_Multiplier, 1,
-                       -VerticalMobileInput * sideways_Rotor_Torque_Multiplier};
+  // The helicopter's nose is its local +x, so the keyboard's pitch turns it about
+  // local z, the axis the tilt buttons turn it about; about x it would roll.
+  const float pitch = vertical * forward_Rotor_Torque_Multiplier +
+                      VerticalMobileInput * sideways_Rotor_Torque_Multiplier;
+  const Vec3 direction{0, 1, -pitch};
   torqueValue = direction * (max_Rotor_Force * rotor_Velocity);
   body_->AddRelativeForce(Vec3::Up() * (max_Rotor_Force * NewRotorVelocity));
 

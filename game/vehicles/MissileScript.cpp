@@ -33,6 +33,9 @@ void MissileScript::OnTriggerEnter(Collider& other) {
 
 void MissileScript::OnCollision(const Collision& collision) {
   if (Exploded) return;
+  // The pair of one launch converges on one aim point: meeting there, they
+  // would blow each other up and never reach anything farther away.
+  if (collision.bodyObject && collision.bodyObject->GetComponent<MissileScript>()) return;
   Scene& scene = GetScene();
   if (Explosion) {
     const Vec3 at =

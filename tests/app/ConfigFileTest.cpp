@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Bindings.h"
+#include "engine/services/Ads.h"
 #include "engine/services/AppConfig.h"
 
 namespace bt {
@@ -67,7 +68,7 @@ const TextCase kTextCases[] = {
      kDefaults.adsGameId.c_str(),
      kDefaults.privacyPolicyUrl.c_str(),
      {"test.conf:2: unknown key \"ads_id\" (left out)",
-      "test.conf: the known keys are ads_game_id, privacy_policy_url, key.<control>"}},
+      "test.conf: the known keys are ads_game_id, privacy_policy_url, ads, key.<control>"}},
     // Lines end in LF, CRLF or CR alone (an old Mac editor's file).
     {"CarriageReturnsAlone",
      "# ids\rads_game_id = 42\rprivacy_policy_url = https://example.org/p\r",
@@ -153,10 +154,41 @@ TEST(ConfigText, TheDefaultFileReadsBackAsTheDefaults) {
   AppConfig values;
   values.adsGameId = "99";
   values.privacyPolicyUrl = "https://example.org/x";
+  values.adsOn = false;
   AppConfig read;
   EXPECT_TRUE(ReadConfigText(ConfigFileText(values), "f", read).empty());
   EXPECT_EQ(read.adsGameId, "99");
   EXPECT_EQ(read.privacyPolicyUrl, "https://example.org/x");
+  EXPECT_FALSE(read.adsOn);
+  EXPECT_NE(ConfigFileText(AppConfig()).find("\nads = on\n"), std::string::npos)
+      << "the file a first run writes has adverts on";
+}
+
+// "ads = on" or "off"; anything else is said and leaves adverts as they were.
+TEST(ConfigText, AdvertsAreOnOrOff) {
+  struct Case {
+    const char* text;
+    bool adsOn;
+    const char* problem;  // "" none
+  } cases[] = {
+      {"ads = off\n", false, ""},
+      {"ads = on\n", true, ""},
+      {"ads = off\nads = on\n", true, ""},
+      {"ads = no\n", true, "f:1: ads is on or off, not no (left out)"},
+      {"ads =\n", true, "f:1: ads has no value (left out)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    AppConfig config;
+    std::vector<std::string> problems = ReadConfigText(c.text, "f", config);
+    EXPECT_EQ(config.adsOn, c.adsOn);
+    if (*c.problem) {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(problems[0], c.problem);
+    } else {
+      EXPECT_TRUE(problems.empty()) << problems[0];
+    }
+  }
 }
 
 // The window's keys and controller buttons in the file: each line replaces its
@@ -198,7 +230,7 @@ const BindingCase kBindingCases[] = {
      {Key::Space},
      {PadInput::A},
      {"test.conf:1: unknown key \"key.jmup\"",
-      "test.conf: the known keys are ads_game_id, privacy_policy_url, key.<control>, "
+      "test.conf: the known keys are ads_game_id, privacy_policy_url, ads, key.<control>, "
       "pad.<control> (controls: enter_exit, jump"}},
     {"UnknownNamesLeaveTheLineOut",
      "key.jump = Space, Spcae\npad.jump = a, z\n",
@@ -371,6 +403,37 @@ TEST_F(ConfigFileTest, GameSetUpTakesTheFileThenTheCommandLine) {
   }
 }
 
+// The file's "ads = off" or the command line's --no-ads: the game's advert
+// service has nothing ready. The command line cannot switch them back on.
+TEST_F(ConfigFileTest, AdvertsSwitchedOffInTheFileOrOnTheCommandLine) {
+  struct Case {
+    const char* file;
+    bool noAds;
+    bool ready;
+  } cases[] = {
+      {"", false, true},
+      {"ads = off\n", false, false},
+      {"ads = on\n", true, false},
+      {"ads = off\n", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.noAds ? " --no-ads" : ""));
+    Write(c.file);
+    Runtime rt;
+    rt.log.SetQuiet(true);
+    GameConfig config;
+    config.dataDir = dir_.string();
+    config.noAds = c.noAds;
+    std::string error;
+    ASSERT_TRUE(SetUpGame(rt, config, &error)) << error;
+    EXPECT_EQ(rt.Service<AppConfig>().adsOn, c.ready);
+    AdService& ads = rt.Service<AdService>();
+    ads.Initialize("1234567", true);
+    EXPECT_EQ(ads.IsReady(), c.ready);
+    EXPECT_EQ(ads.IsReady(kRewardedVideoPlacement), c.ready);
+  }
+}
+
 TEST(ConfigOptions, TakesAnIdentifierAndAWebAddress) {
   OptionsResult r = ParseOptions(
       {"--ads-game-id", "3141", "--privacy-url", "https://example.org/privacy", "--headless"});
@@ -378,6 +441,8 @@ TEST(ConfigOptions, TakesAnIdentifierAndAWebAddress) {
   EXPECT_EQ(r.options.adsGameId, "3141");
   EXPECT_EQ(r.options.privacyPolicyUrl, "https://example.org/privacy");
   EXPECT_TRUE(ParseOptions({}).options.privacyPolicyUrl.empty());
+  EXPECT_TRUE(ParseOptions({"--no-ads"}).options.noAds);
+  EXPECT_FALSE(ParseOptions({}).options.noAds);
 }
 
 TEST(ConfigOptions, RefusesWhatIsNoValueOrNoWebAddress) {

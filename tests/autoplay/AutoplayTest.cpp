@@ -8,7 +8,11 @@
 #include "app/autoplay/Hands.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/store/StoreBackend.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Widget.h"
+#include "game/player/GUIControls.h"
 
 namespace bt::autoplay {
 namespace {
@@ -70,6 +74,107 @@ TEST_F(AttractModeTest, SomeoneElsesTouchClickOrKeyIsATakeOver) {
     Frame();
   }
 }
+
+// Handed over while the bot drives: the car is the player's at once, on the
+// keyboard's throttle and on the on-screen pedal, whichever the player's first
+// touch was.
+class HandoverWhileDriving : public AttractModeTest {
+ protected:
+  // The bot plays until it drives mission 1's car, and a second and a half more.
+  void UntilTheBotDrives(Autoplay& bot) {
+    for (int frames = 0; !GUIControls::DrivingMission1Car && frames < 60 * 120; ++frames) {
+      ASSERT_EQ(bot.BeforeFrame(), Autoplay::Status::Playing);
+      Frame();
+    }
+    ASSERT_TRUE(GUIControls::DrivingMission1Car) << "the bot got into mission 1's car";
+    for (int i = 0; i < 90; ++i) {
+      ASSERT_EQ(bot.BeforeFrame(), Autoplay::Status::Playing);
+      Frame();
+    }
+  }
+  // As the window's attract mode does at the start of each frame.
+  void HandOver(Autoplay& bot) {
+    ASSERT_TRUE(bot.PlayerTookOver());
+    bot.Stop();
+  }
+  float Speed() {
+    Object* car = rt_.CurrentSceneRef().Find("Mission1Car");
+    return Dot(car->GetComponent<RigidBody>()->Velocity(), car->Forward());
+  }
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
+  }
+  // The centre of a widget and a point `up` of its half height above it.
+  Vec2 On(const std::string& widget, float up = 0) {
+    Object* o = rt_.CurrentSceneRef().Find(widget);
+    const Rect r = FrameOf(*o, ScreenOf(rt_)).rect;
+    return {r.x + r.width / 2, r.y + r.height / 2 - up * r.height / 2};
+  }
+};
+
+TEST_F(HandoverWhileDriving, TheKeysDriveTheCar) {
+  Autoplay bot(rt_, out_, AutoplayOptions());
+  UntilTheBotDrives(bot);
+  In().PushKey(Key::S, true);
+  Frame();
+  HandOver(bot);
+  Run(4);
+  EXPECT_LT(Speed(), -1) << "reverses on S";
+  In().PushKey(Key::S, false);
+  In().PushKey(Key::W, true);
+  Run(3);
+  EXPECT_GT(Speed(), 1) << "drives on W";
+  In().PushKey(Key::W, false);
+}
+
+// The player's first touch lands on the pedal the bot's finger is holding, by a
+// finger or the mouse: once the bot's finger is off, the pedal is the player's.
+class PedalHandover : public HandoverWhileDriving, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr int kFinger = 1;
+  bool Mouse() const { return GetParam(); }
+  void Down(Vec2 at) {
+    if (Mouse()) {
+      In().PushMouseButton(true, at);
+    } else {
+      In().PushTouch(kFinger, TouchPhase::Began, at);
+    }
+  }
+  void MoveTo(Vec2 at) {
+    if (Mouse()) {
+      In().PushMouseMove(at);
+    } else {
+      In().PushTouch(kFinger, TouchPhase::Moved, at);
+    }
+  }
+  void Up(Vec2 at) {
+    if (Mouse()) {
+      In().PushMouseButton(false, at);
+    } else {
+      In().PushTouch(kFinger, TouchPhase::Ended, at);
+    }
+  }
+};
+
+TEST_P(PedalHandover, ThePedalTheFirstTouchLandsOnDrivesTheCar) {
+  Autoplay bot(rt_, out_, AutoplayOptions());
+  UntilTheBotDrives(bot);
+  Down(On("PedalPad"));
+  Frame();
+  HandOver(bot);
+  Frame();
+  MoveTo(On("PedalPad", -0.9f));
+  Run(4);
+  EXPECT_LT(Speed(), -1) << "reverses on the pedal pulled back";
+  MoveTo(On("PedalPad", 0.9f));
+  Run(3);
+  EXPECT_GT(Speed(), 1) << "drives on the pedal pushed";
+  Up(On("PedalPad", 0.9f));
+  Frame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, PedalHandover, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Mouse" : "Finger"; });
 
 }  // namespace
 }  // namespace bt::autoplay

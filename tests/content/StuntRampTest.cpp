@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -33,6 +34,19 @@ TEST(StuntRamps, TheirBackStaysUnderTheDrivingSurface) {
       }
     }
   }
+}
+
+// Mission 5's arrow turns to the stunt field's group: it stands at the take-off
+// ramp, not at the world's origin while its parts stand in the field.
+TEST(StuntRamps, TheGroupStandsAtTheTakeOffRamp) {
+  LoadedScene loaded = LoadScene("FreeRoam");
+  ASSERT_TRUE(loaded.result.ok) << loaded.result.error;
+  Object* group = loaded.scene->FindPath("Mission8Stunt");
+  Object* ramp = loaded.scene->FindPath("Mission8Stunt/Ramp");
+  ASSERT_TRUE(group && ramp);
+  const Vec3 off = ramp->Position() - group->Position();
+  EXPECT_LT(std::hypot(off.x, off.z), 1.0f)
+      << "the group stands " << std::hypot(off.x, off.z) << " m from the ramp";
 }
 
 }  // namespace

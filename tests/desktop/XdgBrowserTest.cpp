@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devices/desktop/XdgBrowser.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,34 @@ TEST_F(FakeOpener, MissingOpenerIsReportedNotFatal) {
   XdgBrowser browser(log, "blocktown-no-such-opener");
   EXPECT_FALSE(browser.OpenUrl("https://blocktown.example/privacy"));
   EXPECT_EQ(log.Count("did not start"), 1);
+}
+
+// xdg-open on a machine with no browser starts, then exits with a failure: the
+// address comes back as unopened, once. One that opened its page does not.
+TEST_F(FakeOpener, AnOpenerThatFindsNoBrowserReportsTheAddressUnopened) {
+  Log log;
+  log.SetQuiet(true);
+  const std::string failing = dir + "/no-browser-open";
+  std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+  chmod(failing.c_str(), 0755);
+  XdgBrowser browser(log, failing);
+  const std::string url = "https://blocktown.example/privacy";
+  EXPECT_TRUE(browser.OpenUrl(url)) << "it started";
+  std::vector<std::string> unopened;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (unopened.empty() && std::chrono::steady_clock::now() < until) {
+    unopened = browser.TakeUnopened();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(unopened, std::vector<std::string>{url});
+  EXPECT_TRUE(browser.TakeUnopened().empty()) << "reported once";
+  EXPECT_EQ(log.Count("found no way to show it"), 1);
+
+  XdgBrowser working(log);
+  EXPECT_TRUE(working.OpenUrl(url));
+  EXPECT_EQ(WaitForRecord(), "1\n[" + url + "]\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(working.TakeUnopened().empty());
 }
 
 }  // namespace

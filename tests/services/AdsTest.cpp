@@ -202,6 +202,40 @@ TEST_F(AdvertAskerTest, AResultReachesTheAskerOnlyWhileItIsThere) {
   }
 }
 
+// Adverts switched off in the configuration: whatever service is installed, the
+// game finds none ready, and one shown anyway reports Failed a frame later. The
+// service it stands for still gets its frames.
+TEST(SwitchedOffAdsTest, NothingIsReadyAndAShowFails) {
+  Runtime rt;
+  rt.log.SetQuiet(true);
+  AppConfig config;
+  config.adsOn = false;
+  rt.Provide(std::make_unique<AppConfig>(config));
+  AdService& given = InstallAds(rt, std::make_unique<HeadlessAds>());
+  AdService& ads = rt.Service<AdService>();
+  EXPECT_NE(&ads, &given) << "a stand-in is in place";
+  ads.Initialize("1234567", true);
+  EXPECT_FALSE(ads.IsReady());
+  EXPECT_FALSE(ads.IsReady(kRewardedVideoPlacement));
+  std::vector<AdResult> results;
+  ads.Show(kRewardedVideoPlacement, [&results](AdResult r) { results.push_back(r); });
+  EXPECT_TRUE(results.empty()) << "never from inside Show";
+  ads.Update(Runtime::kHeadlessFrame);  // as the frame hook does
+  EXPECT_EQ(results, std::vector<AdResult>{AdResult::Failed});
+  auto& behind = static_cast<HeadlessAds&>(given);
+  EXPECT_TRUE(behind.Shows().empty()) << "nothing reached the real service";
+  behind.Initialize("1", true);
+  behind.Show("", [&results](AdResult r) { results.push_back(r); });
+  ads.Update(Runtime::kHeadlessFrame);
+  EXPECT_EQ(results.size(), 2u) << "the real service is still updated";
+
+  Runtime on;
+  on.log.SetQuiet(true);
+  on.Provide(std::make_unique<AppConfig>());
+  AdService& installed = InstallAds(on, std::make_unique<HeadlessAds>());
+  EXPECT_EQ(&installed, &on.Service<AdService>()) << "adverts on by default";
+}
+
 TEST(AdResultNameTest, ScriptWordsRoundTrip) {
   for (AdResult r : {AdResult::Finished, AdResult::Skipped, AdResult::Failed}) {
     EXPECT_EQ(ParseAdResult(AdResultName(r)), r);

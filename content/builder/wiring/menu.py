@@ -5,7 +5,8 @@ from scenekit import C, find, attach
 
 def start_screen(objects):
     names = ["PlayButton", "ResetStats", "LoadingScreen", "PrivacyPolicy", "GUIObject",
-             "ResetStatsGO", "ResetStatsYes", "ResetStatsNo"]
+             "ResetStatsGO", "ResetStatsYes", "ResetStatsNo", "PrivacyPolicyMessage",
+             "PrivacyPolicyText"]
     for name in names:
         find(objects, name)
     attach(find(objects, "GUIObject"),

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/services/AppConfig.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
 #include "game/menu/StartScreenScript.h"
 #include "tests/game/GameFixture.h"
@@ -162,15 +163,48 @@ TEST_F(StartScreenTest, PrivacyPolicyOpensTheConfiguredPage) {
   EXPECT_EQ(LastAddress(), Rt().Service<AppConfig>().privacyPolicyUrl);
   EXPECT_EQ(Clicks(), 1);
   EXPECT_EQ(CurrentScene().Name(), "StartScreen");
+  EXPECT_FALSE(Find("PrivacyPolicyMessage").ActiveSelf()) << "nothing to say";
 }
 
-TEST_F(StartScreenTest, PrivacyAddressThatIsNoWebPageIsRefusedAndSaid) {
-  Rt().Service<AppConfig>().privacyPolicyUrl = "file:///etc/passwd";
+// The page could not be opened: refused at once, or taken by the system and
+// then not shown for want of a browser. Either way the screen says so, with the
+// address, for six seconds.
+struct UnopenedCase {
+  const char* name;
+  const char* url;
+  bool noBrowser;
+};
+void PrintTo(const UnopenedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class PrivacyUnopened : public StartScreenTest,
+                        public ::testing::WithParamInterface<UnopenedCase> {};
+
+TEST_P(PrivacyUnopened, TheScreenSaysSoWithTheAddress) {
+  const UnopenedCase& c = GetParam();
+  Rt().Service<AppConfig>().privacyPolicyUrl = c.url;
+  Browser().SetNoBrowser(c.noBrowser);
+  const Object& message = Find("PrivacyPolicyMessage");
+  ASSERT_FALSE(message.ActiveSelf());
   Tap("PrivacyPolicy");
   EXPECT_EQ(LastAddress(), "");
-  EXPECT_EQ(LogCount("could not be opened"), 1);
   EXPECT_EQ(Clicks(), 1);
+  EXPECT_TRUE(message.ActiveSelf());
+  EXPECT_EQ(Text("PrivacyPolicyText"),
+            std::string("The privacy policy page could not be opened.\nIts address: ") + c.url);
+  EXPECT_EQ(LogCount("could not be opened"), 1);
+  Seconds(5.9f);
+  EXPECT_TRUE(message.ActiveSelf());
+  Seconds(0.2f);
+  EXPECT_FALSE(message.ActiveSelf());
+  EXPECT_EQ(LogCount("could not be opened"), 1) << "said once";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StartScreen, PrivacyUnopened,
+    ::testing::Values(UnopenedCase{"NoWebAddress", "file:///etc/passwd", false},
+                      UnopenedCase{"NoBrowser", "https://blocktown.example/privacy", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt

@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{2, [] { SaveGameScript::SavedInHouse2 = true; },
                 "Mission Completed! Save the game to save the stats.", 10000, 3},
         EndCase{3, [] { SaveGameScript::BoughtGun1 = true; },
-                "Mission Completed! To switch weapons, tap the gun in the top right corner.", 0, 4},
+                "Mission Completed! To switch weapons, tap the gun in the top left corner.", 0, 4},
         EndCase{4,
                 [] {
                   SaveGameScript::BoughtCar1 = true;
@@ -432,7 +432,7 @@ TEST_F(GameFixture, MissionThreeCompletesInTheFrameOfMissionTwoWhenThePistolIsOw
   Frames(1);
   EXPECT_EQ(M::CurrentMissionInt, 4);
   EXPECT_EQ(w.Message(),
-            "Mission Completed! To switch weapons, tap the gun in the top right corner.");
+            "Mission Completed! To switch weapons, tap the gun in the top left corner.");
   EXPECT_EQ(GUIControls::TotalCoins, 10000) << "mission 2's reward; mission 3 has none";
   EXPECT_EQ(SavedInt("CurrentMissionInt"), 3) << "the save ran between the two";
   // Mission 3's times: the message runs on its own timer for five seconds.

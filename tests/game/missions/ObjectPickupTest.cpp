@@ -215,6 +215,53 @@ TEST_F(GameFixture, FinishPointIsHiddenEachFrameWhileNoMissionRuns) {
   EXPECT_FALSE(group.ActiveSelf());
 }
 
+// A mission left to run out while its pickup still lies there: the thing to
+// pick up goes out of view with its trigger, and both come back, live, when the
+// mission is started again.
+struct LeftPickup {
+  int mission;
+  const char* trigger;
+  const char* item;
+};
+class FailedMission : public GameFixture, public ::testing::WithParamInterface<LeftPickup> {};
+
+TEST_P(FailedMission, HidesThePickupWithItsTriggerAndShowsBothAgain) {
+  const LeftPickup& c = GetParam();
+  Store().SetInt("ShownMissionsTextInt", 1);
+  Store().SetInt("CurrentMissionInt", c.mission);
+  LoadScene("FreeRoam");
+  Object& player = Find("PlayerTransform");
+  const Vec3 away = player.Position();
+  player.SetPosition(Find("MissionPoint").Position());
+  Frames(3);
+  ASSERT_TRUE(M::MissionsCompleting);
+  player.SetPosition(away);
+  Frames(2);
+  Object& trigger = Find(c.trigger);
+  Object& item = Find(c.item);
+  EXPECT_TRUE(trigger.ActiveSelf() && item.ActiveSelf()) << "shown at the start";
+  Get<CompleteMissions>("MissionPoint").MissionTime = 0.05f;
+  Frames(5);
+  ASSERT_FALSE(M::MissionsCompleting) << "failed";
+  EXPECT_FALSE(trigger.ActiveSelf());
+  EXPECT_FALSE(item.ActiveSelf()) << "not left in view without its trigger";
+  Seconds(3.5f);
+  player.SetPosition(Find("MissionPoint").Position());
+  Frames(3);
+  ASSERT_TRUE(M::MissionsCompleting) << "started again";
+  EXPECT_TRUE(trigger.ActiveSelf() && item.ActiveSelf());
+  player.SetPosition(trigger.Position());
+  Frames(3);
+  EXPECT_TRUE(c.mission == 7 ? P::PickedUpBox : P::PickedUpBomb) << "picked up";
+  EXPECT_FALSE(item.ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, FailedMission,
+    ::testing::Values(LeftPickup{7, "Mission7PickUpPoint", "Mission7Box"},
+                      LeftPickup{10, "Mission5PickUpPoint", "Mission5Satchel"}),
+    [](const auto& info) { return "Mission" + std::to_string(info.param.mission); });
+
 // The engine's own report: a mission car's body collider entering the finish.
 TEST_F(GameFixture, MissionCarDrivenIntoTheFinishRaisesItThroughThePhysics) {
   NewScene();

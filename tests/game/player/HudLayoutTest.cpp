@@ -11,6 +11,7 @@
 
 #include "engine/ui/Screen.h"
 #include "engine/ui/Widget.h"
+#include "game/state/SaveGameScript.h"
 #include "tests/game/GameFixture.h"
 
 namespace bt::test {
@@ -127,6 +128,32 @@ TEST_F(HudLayout, AResizeMidGameLaysTheHudOutAgain) {
   Rt().Service<Screen>().SetSize(1920, 1080);
   Frames(1);
   EXPECT_EQ(pause.anchoredPosition, wide) << "back to the scene's layout";
+}
+
+// Mission 3's hint sends the player to the weapon button: the corner it names
+// is the one the button stands in, wide or narrow.
+TEST_F(HudLayout, TheWeaponHintNamesTheCornerOfTheWeaponButton) {
+  for (const Size& size : {Size{1920, 1080}, Size{1024, 768}}) {
+    SCOPED_TRACE(Name(size));
+    Rt().Service<Screen>().SetSize(size.width, size.height);
+    Store().SetInt("ShownMissionsTextInt", 1);
+    Store().SetInt("CurrentMissionInt", 3);
+    SaveGameScript::BoughtGun1 = false;
+    LoadScene("FreeRoam");
+    Find("PlayerTransform").SetPosition(Find("MissionPoint").Position());
+    Frames(3);
+    SaveGameScript::BoughtGun1 = true;
+    Frames(1);
+    const std::string hint = Text("GameText");
+    ASSERT_NE(hint.find("tap the gun in the"), std::string::npos) << hint;
+    const Rect button = RectOf("SwitchWeaponButton");
+    const Rect screen = ScreenOf(Rt()).Bounds();
+    const bool left = button.x + button.width / 2 < screen.width / 2;
+    const bool top = button.y + button.height / 2 < screen.height / 2;
+    const std::string corner = std::string(top ? "top " : "bottom ") + (left ? "left" : "right");
+    EXPECT_NE(hint.find("in the " + corner + " corner"), std::string::npos)
+        << "the button is in the " << corner << " corner: " << hint;
+  }
 }
 
 }  // namespace

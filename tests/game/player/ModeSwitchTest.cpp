@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -201,6 +204,76 @@ TEST_F(ModeSwitch, GettingOutPutsThePlayerUprightAtTheDoorAndParksTheCar) {
   EXPECT_FALSE(Get<AudioSource>("AI/Cars/CarEngineAudio").Enabled());
   EXPECT_FALSE(car.GetComponent<AudioSource>()->Enabled()) << "the driver's engine";
 }
+
+// Whether the player's capsule (0.35 m round, 1.8 m tall, feet at `feet`)
+// reaches into the box collider.
+bool CapsuleInBox(const BoxCollider& box, Vec3 feet) {
+  const Object& o = box.GetObject();
+  const Vec3 scale = o.Scale();
+  const Vec3 half = box.size * 0.5f;
+  for (float h = 0.35f; h <= 1.45f; h += 0.1f) {
+    const Vec3 p = o.InverseTransformPoint(feet + Vec3::Up() * h) - box.center;
+    if (std::abs(p.x) < half.x + 0.35f / scale.x && std::abs(p.y) < half.y + 0.35f / scale.y &&
+        std::abs(p.z) < half.z + 0.35f / scale.z)
+      return true;
+  }
+  return false;
+}
+
+// The driver's door spot blocked: the player gets out on the nearest free spot
+// beside the car, never into the car's body or the thing in the way.
+struct BlockedDoor {
+  const char* name;
+  void (*block)(ModeSwitch& test, Object& car);
+};
+void PrintTo(const BlockedDoor& c, std::ostream* os) {
+  *os << c.name;
+}
+class LeavingABlockedDoor : public ModeSwitch, public ::testing::WithParamInterface<BlockedDoor> {};
+
+TEST_P(LeavingABlockedDoor, PutsThePlayerOnAFreeSpotBesideTheCar) {
+  Object& car = ParkInPlaza(Find("AI/Cars"));
+  StandAtDoor(car);
+  PressEnterExit();
+  ASSERT_TRUE(GUIControls::VehicleControlling);
+  GetParam().block(*this, car);
+  const Vec3 door = car.FindChild("CarExitPosition")->Position();
+  PressEnterExit();
+  ASSERT_TRUE(GUIControls::PlayerControlling);
+  const Vec3 feet = Find("PlayerTransform").Position();
+  std::vector<BoxCollider*> solids;
+  for (BoxCollider* box : CurrentScene().FindComponents<BoxCollider>())
+    if (!box->isTrigger && box->IsActiveAndEnabled()) solids.push_back(box);
+  for (BoxCollider* box : solids) {
+    EXPECT_FALSE(CapsuleInBox(*box, feet))
+        << "the player at (" << feet.x << ", " << feet.y << ", " << feet.z << ") is inside "
+        << box->GetObject().Path() << " (the door spot was (" << door.x << ", " << door.y << ", "
+        << door.z << "))";
+  }
+  const Vec3 off = feet - car.Position();
+  EXPECT_LT(std::hypot(off.x, off.z), 4.5f) << "beside the car";
+  EXPECT_GT(feet.y, kPlazaSpot.y - 0.2f) << "not under the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModeSwitch, LeavingABlockedDoor,
+    ::testing::Values(
+        BlockedDoor{
+            "AWallAtTheDoor",
+            [](ModeSwitch& t, Object& car) {
+              Object& wall = t.CreateObject("Wall");
+              wall.SetPosition(car.FindChild("CarExitPosition")->Position() + Vec3{0, 1.5f, 0});
+              t.Add<BoxCollider>(wall).size = {0.6f, 3, 8};
+              t.Frames(2);
+            }},
+        BlockedDoor{"ACarParkedAtTheDoor",
+                    [](ModeSwitch& t, Object& car) {
+                      const Vec3 door = car.FindChild("CarExitPosition")->Position();
+                      t.CurrentScene().Copy(t.Find("TrafficSedan/Car"), door + Vec3{-0.6f, 0, 0},
+                                            Quat::Identity());
+                      t.Frames(2);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Traffic, parked and mission cars, both ways: tags and the traffic driver.
 TEST_F(ModeSwitch, TagsTellWhoseCarItIs) {

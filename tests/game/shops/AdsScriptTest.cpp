@@ -143,14 +143,18 @@ TEST_F(AdsTest, EveryMessageShowsOneAndAHalfSecondsOfGameTime) {
   }
 }
 
-TEST_F(AdsTest, NoVideoReadyStartsNothing) {
+// The player's Yes gets an answer: no video to show, as when one fails.
+TEST_F(AdsTest, NoVideoReadyStartsNothingAndSaysSo) {
   AdsReady(false);
+  Rt().time.timeScale = 0;  // the watch-video prompt holds the game
   Video().ShowRewardedAd();
   Frames(2);
   EXPECT_TRUE(AdsShown().empty());
   EXPECT_FALSE(AdsScript::ShowRewardedVideo);
   EXPECT_FALSE(Store().HasKey("TotalAds"));
-  EXPECT_FALSE(Line().Enabled());
+  EXPECT_TRUE(Line().Enabled());
+  EXPECT_EQ(Line().text, "No ads available.\nTry again later.");
+  EXPECT_FLOAT_EQ(Rt().time.timeScale, 1);
 }
 
 TEST_F(AdsTest, StartedVideoIsCountedAndAwaited) {

@@ -386,6 +386,10 @@ const PurchaseCase kPurchaseCases[] = {
      "Buy this building\nfor $10000?", 9999, false, &Script::OwnHouse2},
     {"Building1AtThePrice", "House 1", "BuyBuilding", "BuyBuildingYes",
      "Buy this building\nfor $50000?", 50000, true, &Script::OwnHouse1},
+    {"Building3AtThePrice", "House 3", "BuyBuilding", "BuyBuildingYes",
+     "Buy this building\nfor $50000?", 50000, true, &Script::OwnHouse3},
+    {"Building3OneShort", "House 3", "BuyBuilding", "BuyBuildingYes",
+     "Buy this building\nfor $50000?", 49999, false, &Script::OwnHouse3},
     {"Building4OneShort", "House 4", "BuyBuilding", "BuyBuildingYes",
      "Buy this building\nfor $100000?", 99999, false, &Script::OwnHouse4},
     {"Building5AtThePrice", "House 5", "BuyBuilding", "BuyBuildingYes",
@@ -699,6 +703,31 @@ TEST_P(AmmoAnswerTest, AnsweredDialogEndsTheAmmunitionVideo) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, AmmoAnswerTest, testing::ValuesIn(kAmmoAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A rifle run dry with the fire finger kept down: the ammunition dialog takes
+// that press, so No lets the game run on while the finger stays down. Lifted
+// and pressed again, the fire button asks again.
+TEST_F(SaveGameTest, TheAmmunitionDialogEndsTheFirePressThatOpenedIt) {
+  Store().SetInt("OwnGun2", 1);
+  LoadScene("FreeRoam");
+  Tap("SwitchWeaponButton");
+  ASSERT_TRUE(GunScript::AKArmed);
+  GunScript::AKAmmoCount = GunScript::AKClipCount = 0;
+  constexpr int kFireFinger = 11;
+  Hold("GunButton", kFireFinger);
+  for (int i = 0; i < 60 && !Active("BuyAmmo"); ++i) Frames(1);
+  ASSERT_TRUE(Active("BuyAmmo")) << "the dry rifle asks";
+  Tap("BuyAmmoNo");
+  Seconds(1);
+  EXPECT_FALSE(Active("BuyAmmo")) << "not opened again while the finger stays down";
+  EXPECT_FLOAT_EQ(Rt().time.timeScale, 1);
+  EXPECT_FALSE(Script::ShowBuyAmmo);
+  Release(kFireFinger);
+  Hold("GunButton", kFireFinger);
+  for (int i = 0; i < 60 && !Active("BuyAmmo"); ++i) Frames(1);
+  EXPECT_TRUE(Active("BuyAmmo")) << "a new press asks again";
+  Release(kFireFinger);
+}
 
 // --- Saving --------------------------------------------------------------------------
 

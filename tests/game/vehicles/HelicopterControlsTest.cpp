@@ -219,14 +219,20 @@ TEST_F(HelicopterControlsTest, TheWKeyLaunchesOnlyWithTheTestKeysOn) {
   EXPECT_EQ(Count("Missile R(Clone)"), 2);
 }
 
+// The pair converges on the aim point 40 m ahead and flies on past it: the two
+// missiles do not blow each other up where they meet. One that hits nothing
+// goes five seconds after its launch, not before.
 TEST_F(HelicopterControlsTest, MissilesLeaveFacingTheAimPointAndExpireAfterFiveSeconds) {
   Airborne(*this);
   Tap("HelicopterFire");
-  Seconds(0.3f);
+  int frames = 0;
+  while (Count("Missile R(Clone)") == 0 && frames++ < 60) Frames(1);
+  ASSERT_EQ(Count("Missile R(Clone)"), 1) << "launched";
   Object& right = Find("Missile R(Clone)");
   Object& left = Find("Missile L(Clone)");
   Ref<Object> aliveR(&right), aliveL(&left);
   const Vec3 aim = Find("HelicopterAimTarget").Position();
+  const Vec3 launch = right.Position();
   for (Object* m : {&right, &left}) {
     EXPECT_TRUE(m->ActiveSelf());
     EXPECT_EQ(m->Parent(), nullptr);
@@ -236,7 +242,12 @@ TEST_F(HelicopterControlsTest, MissilesLeaveFacingTheAimPointAndExpireAfterFiveS
   Seconds(0.5f);
   // One push for one physics step: 10 × MissileSpeed newtons on 0.1 kg.
   EXPECT_NEAR(right.GetComponent<RigidBody>()->Velocity().Length(), 20, 1);
-  Seconds(4.3f);
+  Seconds(4.3f);  // 4.8 s after the launch
+  ASSERT_TRUE(aliveR && aliveL) << "both still fly";
+  EXPECT_EQ(Count("Explosion(Clone)"), 0);
+  for (Object* m : {&right, &left})
+    EXPECT_GT(Distance(m->Position(), launch), 80) << m->Name() << " flew on past the aim point";
+  Seconds(0.3f);
   EXPECT_FALSE(aliveR);
   EXPECT_FALSE(aliveL);
 }

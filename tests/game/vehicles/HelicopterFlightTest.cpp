@@ -88,6 +88,22 @@ TEST_F(HelicopterFlight, TiltsFliesNoseFirstAndLevelsItself) {
   EXPECT_LT(Dot(Vec3{moved2.x, 0, moved2.z}, Vec3{nose.x, 0, nose.z}), -3);
 }
 
+// The keyboard's "Vertical" axis (up arrow, W) pitches the nose down as the
+// nose-down button does, and flies the helicopter nose first; its sides stay level.
+TEST_F(HelicopterFlight, TheVerticalAxisPitchesTheNose) {
+  TakeOff();
+  const Vec3 at = heli->Position();
+  const Vec3 nose = heli->Right();
+  SetAxis("Vertical", 1);
+  Seconds(0.5f);
+  EXPECT_LT(Dot(heli->Right(), Vec3::Up()), -0.17f) << "the nose went down";
+  EXPECT_LT(std::abs(Dot(heli->Forward(), Vec3::Up())), 0.05f) << "no roll";
+  SetAxis("Vertical", 0);
+  Seconds(4);
+  const Vec3 moved = heli->Position() - at;
+  EXPECT_GT(Dot(Vec3{moved.x, 0, moved.z}, Vec3{nose.x, 0, nose.z}), 3) << "flew nose first";
+}
+
 TEST_F(HelicopterFlight, LandsOnShortPressesOfThrottleDown) {
   TakeOff();
   const int landings = PlayCount("Landing");

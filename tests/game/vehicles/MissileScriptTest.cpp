@@ -105,6 +105,24 @@ TEST_F(MissileTest, TwoMissilesOfALaunchTakeSixHundred) {
   EXPECT_EQ(Health(car), 400);
 }
 
+// Two missiles whose ways cross meet there; neither blows up on the other, and
+// each still explodes at the next solid thing.
+TEST_F(MissileTest, AMissileDoesNotExplodeOnAnotherMissile) {
+  Ref<Object> a(&Fire({0, 0, -5}, "Missile R(Clone)"));
+  Object& crossing = Fire({-5, 0, 0}, "Missile L(Clone)");
+  crossing.GetComponent<RigidBody>()->SetVelocity({20, 0, 0});
+  Ref<Object> b(&crossing);
+  Seconds(0.5f);
+  EXPECT_TRUE(a && b) << "both fly on";
+  EXPECT_EQ(Count("Explosion(Clone)"), 0);
+  Block("Wall", a->Position() + Vec3{0, 0, 4}, {30, 30, 1});
+  Block("Wall", b->Position() + Vec3{4, 0, 0}, {1, 30, 30});
+  Seconds(1);
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(Count("Explosion(Clone)"), 2);
+}
+
 TEST_F(MissileTest, ACarAtZeroTakesNothingMore) {
   Object& car = BuildTestCar(*this, "Car(Clone)", {0, 0, 12});
   Frames(1);
