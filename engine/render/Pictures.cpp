@@ -445,12 +445,17 @@ Picture White() {
 }
 
 // The map's marks, 64 x 64, each with a dark rim so it reads over roads and roofs.
-// The player: an arrowhead turned to a heading (degrees clockwise from north).
+// The player: a disc with a pointed nose turned to a heading (degrees clockwise
+// from north), which reads the right way round however small it is drawn.
 Picture MapPlayer(float heading) {
   Canvas c(64, 64, 64);
-  const std::vector<Vec2> head =
-      Rotated({{32, 6}, {54, 56}, {32, 44}, {10, 56}}, {32, 32}, heading);
-  c.PaintOutlined([&](Vec2 p) { return Polygon(p, head); }, kWhite, 3);
+  const std::vector<Vec2> nose = Rotated({{32, 3}, {46, 25}, {18, 25}}, {32, 32}, heading);
+  c.PaintOutlined(
+      [&](Vec2 p) {
+        return std::min(Circle(p, {32, 32}, 15), Polygon(p, nose));
+      },
+      {0.2f, 0.55f, 1, 1}, 3);
+  c.Paint([](Vec2 p) { return Circle(p, {32, 32}, 6); }, kWhite);
   return c.Finish();
 }
 

@@ -31,8 +31,8 @@ constexpr Color kGroundColors[static_cast<int>(MapGround::Count)] = {
 };
 
 // The marks, in canvas units across.
-constexpr float kPlayerSize = 20;
-constexpr float kTargetSize = 18;
+constexpr float kPlayerSize = 26;
+constexpr float kTargetSize = 20;
 constexpr float kPlaceSize = 16;
 constexpr Color kPlain{1, 1, 1, 1};
 constexpr Color kTargetColor{1, 0.86f, 0.2f, 1};
