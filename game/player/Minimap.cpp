@@ -73,7 +73,7 @@ void Minimap::OnSceneStart() {
 }
 
 bool Minimap::Wanted() const {
-  return !hidden_ && Rt().time.timeScale > 0 && Controls->ActiveSelf() && !GUIControls::GamePaused;
+  return !hidden_ && PlayingWithControls(Rt(), Controls);
 }
 
 void Minimap::OnFrame() {

@@ -9,7 +9,6 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Widget.h"
-#include "game/player/GUIControls.h"
 #include "game/player/GuidedTarget.h"
 #include "game/player/MapGeometry.h"
 
@@ -54,7 +53,12 @@ void TargetMarker::OnAfterFrame() {
   const Screen& screen = ScreenOf(Rt());
   const float scale = FrameOf(Marker->GetObject(), screen).scale;  // pixels per canvas unit
 
-  const Vec3 top{target->Position().x, TopOf(*target) + Lift, target->Position().z};
+  // How far the target stands above its origin is looked up once per target.
+  if (target != measured_.Get()) {
+    measured_ = target;
+    height_ = TopOf(*target) - target->Position().y;
+  }
+  const Vec3 top = target->Position() + Vec3{0, height_ + Lift, 0};
   const OnScreen mark = Project(*camera, top, screen, scale);
   SetShown(*Marker, mark.visible);
   if (mark.visible) Marker->GetObject().GetComponent<Widget>()->anchoredPosition = mark.at;

@@ -32,6 +32,9 @@ class TargetMarker : public Component {
 
  private:
   void Hide();
+
+  Ref<Object> measured_;  // the target whose height is known
+  float height_ = 0;      // metres from its origin to its top
 };
 
 }  // namespace bt

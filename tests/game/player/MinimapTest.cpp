@@ -234,6 +234,20 @@ TEST_F(MinimapFixture, TheMapsTargetIsTheArrowsAcrossTheMissions) {
   }
 }
 
+// Mission 5 on foot hides the arrow: nothing is led to, on the map or beside it.
+TEST_F(MinimapFixture, NothingIsLedToWhileTheArrowIsHidden) {
+  Store().SetInt("CurrentMissionInt", 5);
+  Store().SetInt("ShownMissionsTextInt", 1);
+  LoadCity();
+  StartMission();
+  Frames(3);
+  ASSERT_FALSE(Find("Arrow").ActiveInHierarchy());
+  EXPECT_TRUE(MapShown());
+  EXPECT_TRUE(Marks("MapTarget").empty());
+  EXPECT_FALSE(Get<Label>("ArrowDistanceText").Enabled());
+  EXPECT_FALSE(Get<RawImage>("TargetMarker").Enabled());
+}
+
 // The plan is the scene's own boxes: roads, pavements, parks and buildings, with
 // the rooms under the streets, the ground slab and small fittings left out.
 TEST_F(GameFixture, TheMapIsDrawnFromTheScenesBoxes) {
