@@ -569,7 +569,7 @@ const std::vector<Entry>& Entries() {
        }},
       {"TargetMarker", TargetMarker},
   };
-  // Sixteen arrowheads, one every 22.5 degrees.
+  // The player mark at sixteen headings, one every 22.5 degrees.
   static const std::vector<Entry> all = [] {
     std::vector<Entry> out = entries;
     for (int i = 0; i < kMapHeadings; ++i) {

@@ -31,7 +31,7 @@ struct Picture {
 const std::vector<std::string>& PictureNames();
 bool IsPictureName(std::string_view name);
 
-// The map's player arrowhead comes turned to one of kMapHeadings headings:
+// The map's player mark comes turned to one of kMapHeadings headings:
 // "MapPlayer<i>" points i * 360 / kMapHeadings degrees clockwise from north (up).
 constexpr int kMapHeadings = 16;
 const char* MapPlayerName(int heading);
