@@ -302,6 +302,7 @@ bool Monkey::Check() {
   if (figures_.frames % kSampleFrames == 0) {
     const size_t heap = LiveHeapBytes();
     seen.heap[half].Add(heap);
+    seen.restSamples[half].emplace_back(objects, heap);
     if (heap > figures_.heapPeak) figures_.heapPeak = heap;
     if (figures_.frames >= kWarmUpFrames && figures_.heapStart == 0) {
       figures_.heapStart = heap;
@@ -360,11 +361,20 @@ bool Monkey::Run() {
                     name.c_str(), objects[0].max, objects[1].max);
       return Fail(text);
     }
-    if (above(heap[1].min, heap[0].min, settings_.restFactor, settings_.heapRestMargin)) {
+    // At rest: the least heap of each half among the samples holding at least as
+    // many objects as both halves did at their emptiest.
+    const size_t fullness = std::max(objects[0].min, objects[1].min);
+    Figures::Range rest[2];
+    for (int half = 0; half < 2; ++half) {
+      for (const auto& [count, bytes] : seen.restSamples[half])
+        if (count >= fullness) rest[half].Add(bytes);
+    }
+    if (rest[0].Seen() && rest[1].Seen() &&
+        above(rest[1].min, rest[0].min, settings_.restFactor, settings_.heapRestMargin)) {
       std::snprintf(text, sizeof text,
                     "%s: the live heap at rest grew from %.2f MiB in the first half of the run "
                     "to %.2f MiB",
-                    name.c_str(), MiB(heap[0].min), MiB(heap[1].min));
+                    name.c_str(), MiB(rest[0].min), MiB(rest[1].min));
       return Fail(text);
     }
     if (above(heap[1].max, heap[0].max, settings_.peakFactor, settings_.heapPeakMargin)) {

@@ -61,6 +61,9 @@ class Monkey {
     struct SceneFigures {
       Range objects[2];
       Range heap[2];
+      // Each heap sample with the objects alive then, to weigh the scene at rest
+      // at the same fullness in both halves (a city just loaded holds no traffic yet).
+      std::vector<std::pair<size_t, size_t>> restSamples[2];  // objects, heap bytes
     };
     std::map<std::string, SceneFigures> scenes;
     size_t heapStart = 0, heapEnd = 0, heapPeak = 0;  // live heap bytes

@@ -7,7 +7,8 @@ Draw order is the order below (later on top): the controls (Canvas1), the
 overhead-view overlay (Canvas2), the message lines, then the dialogs, the
 watch-video prompt over them, and the pause menu and graphics panel last.
 
-Layout: the money, its coin and the weapon (with its ammunition) at the top left;
+Layout: the money, its coin and the weapon (with its ammunition) at the top left,
+the map below them;
 the pause and camera buttons and the enter/exit button in a column at the top
 right, the bomb beside them; the mission's text and clock across the top; the
 short messages in a band below the middle; the stick and the jump and fire
@@ -147,6 +148,29 @@ def legend(name, anchor, pos):
                                   label(LEGEND, LEGEND_FONT, WHITE, "MiddleCenter")])])
 
 
+# The map's look; the game draws the city and the marks on it (game/player/Minimap).
+MAP_BACK = (0.12, 0.15, 0.14, 0.8)
+
+
+def minimap():
+    """The map at the left edge, between the weapon and the stick or the pads, and
+    below the mission's text on the narrowest screens (HudLayoutTest checks it)."""
+    return O("Minimap", comps=[widget("left", (14, -50), (190, 140), pivot=(0, 0.5)),
+                               C("Image", texture="Panel", color=MAP_BACK, raycastTarget=False),
+                               C("RectLayer")])
+
+
+def target_marks():
+    """The marker over what the mission arrow leads to (placed by the game, its tip
+    at the pivot) and the distance beside the arrow (its right edge at the pivot)."""
+    return [
+        O("TargetMarker", comps=[widget("top-left", (0, 0), (40, 40), pivot=(0.5, 1)),
+                                 C("RawImage", texture="TargetMarker", color=YELLOW, enabled=False)]),
+        text_line("ArrowDistanceText", "0 m", "top-left", (0, 0), (130, 36), 26, YELLOW,
+                  align="MiddleRight", pivot=(1, 0.5)),
+    ]
+
+
 def hud():
     info = [
         O("CoinIcon", comps=[widget("top-left", (72, 30), (44, 44)), C("RawImage", texture="Coin")]),
@@ -192,14 +216,16 @@ def hud():
     pause = O("PauseMenu", active=False, comps=[
         widget(stretch=((0, 0), (1, 1)), size=(0, 0)), C("Image", color=DIM, raycastTarget=True),
     ], kids=[
-        O("Panel", comps=[widget("center", (0, -95), (520, 450)), C("Image", color=PANEL, raycastTarget=True)]),
-        text_line("PauseTitle", "Paused", "center", (0, -280), (400, 56), 40, WHITE, enabled=True),
-        text_button("PauseResume", "Resume", (0, -208), (360, 62), GREEN, 28),
-        text_button("PauseGraphics", "Graphics", (0, -138), (360, 62), BLUE, 28),
-        text_button("PauseRestart", "Restart", (0, -68), (360, 62), BLUE, 28),
-        text_button("PauseMainMenu", "Main Menu", (0, 2), (360, 62), RED, 28),
-        text_line("CameraSliderText", "Camera sensitivity", "center", (0, 60), (400, 34), 24, WHITE, enabled=True),
-        O("CameraSlider", comps=[widget("center", (0, 100), (400, 40)),
+        O("Panel", comps=[widget("center", (0, -100), (520, 460)), C("Image", color=PANEL, raycastTarget=True)]),
+        text_line("PauseTitle", "Paused", "center", (0, -292), (400, 52), 40, WHITE, enabled=True),
+        text_button("PauseResume", "Resume", (0, -228), (360, 56), GREEN, 28),
+        text_button("PauseGraphics", "Graphics", (0, -166), (360, 56), BLUE, 28),
+        text_button("PauseRestart", "Restart", (0, -104), (360, 56), BLUE, 28),
+        text_button("PauseMainMenu", "Main Menu", (0, -42), (360, 56), RED, 28),
+        # Shows or hides the map in the HUD's corner (the caption says which).
+        text_button("MinimapToggle", "Map: On", (0, 20), (360, 56), BLUE, 28),
+        text_line("CameraSliderText", "Camera sensitivity", "center", (0, 72), (400, 32), 24, WHITE, enabled=True),
+        O("CameraSlider", comps=[widget("center", (0, 108), (400, 36)),
                                  C("Slider", minValue=0.05, maxValue=1.0, value=0.3)]),
         legend("KeysText", "center", (0, 215)),
     ])
@@ -223,8 +249,10 @@ def hud():
             text_line("LoadingText", "Loading...", "center", (30, 0), (240, 80), 34, WHITE, enabled=True),
         ]),
     ])
+    # The marker floats in the view, under the controls.
+    marker, distance = target_marks()
     aim = O("AimTarget", comps=[widget("center", (0, 0), (56, 56)), C("RawImage", texture="AimCross", enabled=False)])
     return O("HUD", comps=[
         C("Canvas", referenceResolution=(1280, 720), match=0.5, sortOrder=0),
         sound("Click", play_on_awake=False, volume=0.8, ignore_pause=True),
-    ], kids=[controls(), aim, overlay] + info + dialogs + [pause, graphics])
+    ], kids=[marker, controls(), aim, overlay, minimap(), distance] + info + dialogs + [pause, graphics])

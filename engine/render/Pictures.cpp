@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
@@ -443,6 +444,82 @@ Picture White() {
   return p;
 }
 
+// The map's marks, 64 x 64, each with a dark rim so it reads over roads and roofs.
+// The player: a disc with a pointed nose turned to a heading (degrees clockwise
+// from north), which reads the right way round however small it is drawn.
+Picture MapPlayer(float heading) {
+  Canvas c(64, 64, 64);
+  const std::vector<Vec2> nose = Rotated({{32, 3}, {46, 25}, {18, 25}}, {32, 32}, heading);
+  c.PaintOutlined(
+      [&](Vec2 p) {
+        return std::min(Circle(p, {32, 32}, 15), Polygon(p, nose));
+      },
+      {0.2f, 0.55f, 1, 1}, 3);
+  c.Paint([](Vec2 p) { return Circle(p, {32, 32}, 6); }, kWhite);
+  return c.Finish();
+}
+
+// A round mark the map tints: the red marker.
+Picture MapDot() {
+  Canvas c(64, 64, 64);
+  c.PaintOutlined([](Vec2 p) { return Circle(p, {32, 32}, 22); }, kWhite, 4);
+  return c.Finish();
+}
+
+// Where the mission arrow leads: a diamond with a hole, tinted by the map.
+Picture MapTarget() {
+  Canvas c(64, 64, 64);
+  const std::vector<Vec2> diamond = {{32, 4}, {60, 32}, {32, 60}, {4, 32}};
+  c.PaintOutlined([&](Vec2 p) { return Polygon(p, diamond); }, kWhite, 3);
+  c.Paint([](Vec2 p) { return Circle(p, {32, 32}, 8); }, {0, 0, 0, 0.6f});
+  return c.Finish();
+}
+
+// A white sign on a coloured disc: the gun store (a cross hair), the garage (a
+// car) and a building to buy or save in (a house).
+Picture MapSign(const Sdf& sign, Color disc) {
+  Canvas c(64, 64, 64);
+  c.PaintOutlined([](Vec2 p) { return Circle(p, {32, 32}, 27); }, disc, 3);
+  c.Paint(sign, kWhite);
+  return c.Finish();
+}
+
+Picture MapGunStore() {
+  return MapSign(
+      [](Vec2 p) {
+        return std::min({Ring(p, {32, 32}, 13, 5), Segment(p, {32, 12}, {32, 52}, 4),
+                         Segment(p, {12, 32}, {52, 32}, 4)});
+      },
+      {0.78f, 0.3f, 0.12f, 1});
+}
+
+Picture MapGarage() {
+  return MapSign(
+      [](Vec2 p) {
+        return std::min({RoundBox(p, {32, 35}, {19, 7}, 3),
+                         Polygon(p, {{20, 29}, {25, 19}, {39, 19}, {44, 29}}),
+                         Circle(p, {22, 44}, 5), Circle(p, {42, 44}, 5)});
+      },
+      {0.2f, 0.4f, 0.75f, 1});
+}
+
+Picture MapHouse(Color disc) {
+  return MapSign(
+      [](Vec2 p) {
+        return std::min(Polygon(p, {{32, 13}, {50, 30}, {14, 30}}),
+                        RoundBox(p, {32, 39}, {12, 10}, 1));
+      },
+      disc);
+}
+
+// Floats over the thing the mission arrow leads to: a chevron pointing down at it.
+Picture TargetMarker() {
+  Canvas c(64, 64, 64);
+  const std::vector<Vec2> chevron = {{6, 10}, {32, 30}, {58, 10}, {58, 28}, {32, 58}, {6, 28}};
+  c.PaintOutlined([&](Vec2 p) { return Polygon(p, chevron); }, kWhite, 3);
+  return c.Finish();
+}
+
 struct Entry {
   const char* name;
   std::function<Picture()> draw;
@@ -478,11 +555,43 @@ const std::vector<Entry>& Entries() {
       {"Loading", Loading},
       {"Panel", Panel},
       {"White", White},
+      {"MapDot", MapDot},
+      {"MapTarget", MapTarget},
+      {"MapGunStore", MapGunStore},
+      {"MapGarage", MapGarage},
+      {"MapHouseForSale",
+       [] {
+         return MapHouse({0.85f, 0.62f, 0.1f, 1});
+       }},
+      {"MapHouseOwned",
+       [] {
+         return MapHouse({0.2f, 0.6f, 0.28f, 1});
+       }},
+      {"TargetMarker", TargetMarker},
   };
-  return entries;
+  // The player mark at sixteen headings, one every 22.5 degrees.
+  static const std::vector<Entry> all = [] {
+    std::vector<Entry> out = entries;
+    for (int i = 0; i < kMapHeadings; ++i) {
+      out.push_back({MapPlayerName(i),
+                     [i] { return MapPlayer(static_cast<float>(i) * 360.0f / kMapHeadings); }});
+    }
+    return out;
+  }();
+  return all;
 }
 
 }  // namespace
+
+const char* MapPlayerName(int heading) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (int i = 0; i < kMapHeadings; ++i) out.push_back("MapPlayer" + std::to_string(i));
+    return out;
+  }();
+  return names[static_cast<size_t>(((heading % kMapHeadings) + kMapHeadings) % kMapHeadings)]
+      .c_str();
+}
 
 uint32_t Picture::At(int x, int y) const {
   size_t i = (static_cast<size_t>(y) * width + x) * 4;

@@ -25,8 +25,16 @@ struct Picture {
 //              "SwitchWeapon", "Missile", "Bomb", "StickBase", "StickKnob"
 //   settings:  "GraphicsSelected", "GraphicsUnselected"
 //   menu:      "Play", "Reset", "Coin", "Loading", "Panel", "White"
+//   map:       "MapPlayer0" .. "MapPlayer15", "MapDot", "MapTarget", "MapGunStore",
+//              "MapGarage", "MapHouseForSale", "MapHouseOwned"; "TargetMarker"
+//              (floats over what the mission arrow leads to)
 const std::vector<std::string>& PictureNames();
 bool IsPictureName(std::string_view name);
+
+// The map's player mark comes turned to one of kMapHeadings headings:
+// "MapPlayer<i>" points i * 360 / kMapHeadings degrees clockwise from north (up).
+constexpr int kMapHeadings = 16;
+const char* MapPlayerName(int heading);
 
 // Draws a named picture; false (and an empty picture) for a name it does not know.
 bool DrawPicture(std::string_view name, Picture& out);

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerRouting.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectLayer.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScreenPicture.h"
 #include "engine/ui/Slider.h"
@@ -64,6 +65,8 @@ void RegisterUiComponents() {
                      Field("raycastTarget", &Image::raycastTarget)});
   r.Register<RawImage>({Field("texture", &RawImage::texture), Field("color", &RawImage::color),
                         Field("raycastTarget", &RawImage::raycastTarget)});
+  // The shapes are the game's to fill; the scene sets the scale.
+  r.Register<RectLayer>({Field("zoom", &RectLayer::zoom)});
   r.Register<ScreenPicture>(
       {Field("texture", &ScreenPicture::texture), Field("color", &ScreenPicture::color)});
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectLayer.h"
 #include "engine/ui/ScreenPicture.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiScene.h"
@@ -65,6 +66,10 @@ void AddObject(const UiNode& node, std::vector<UiDrawItem>& out) {
     } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
       AddSlider(*slider, r, dim, out);
     }
+  }
+  // A layer's shapes lie over the object's own panel, whatever the components' order.
+  for (const RectLayer* layer : o.GetComponents<RectLayer>()) {
+    if (layer->Enabled()) layer->AddDrawItems(r, node.frame.scale, out);
   }
   for (const Label* label : o.GetComponents<Label>()) {
     if (!label->Enabled()) continue;

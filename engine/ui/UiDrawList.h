@@ -28,10 +28,11 @@ struct UiDrawItem {
 };
 
 // The shown widgets of the scene, back to front (see WalkUi for the order). On
-// each object: its panels and pictures in component order, then its labels;
-// then its children. A button without an Image or RawImage is a panel of its
-// colour; a slider is a track, a fill and a handle. Buttons and sliders that are
-// not interactable draw dimmed (their object's pictures too).
+// each object: its panels and pictures in component order, then the shapes of
+// its RectLayer, then its labels; then its children. A button without an Image
+// or RawImage is a panel of its colour; a slider is a track, a fill and a handle.
+// Buttons and sliders that are not interactable draw dimmed (their object's
+// pictures too).
 std::vector<UiDrawItem> BuildUiDrawList(Scene& scene, const Screen& screen);
 
 }  // namespace bt

@@ -97,6 +97,10 @@ class CompleteMissions : public Component {
   static inline bool DrivingAnyCar = false;
   static inline int ShownMissionsTextInt = 0;  // copy of the stored first-play flag
   static inline int CurrentMissionInt = 0;     // the current mission, 1 to 10; 15 once all are done
+  // What the arrow was last turned to (the marker, a mission's car, a finish...);
+  // the map and the marker over the target show the same place. Empty once that
+  // object is gone.
+  static inline Ref<Object> ArrowTarget;
 
  private:
   // CompleteMissions.cpp

@@ -37,6 +37,7 @@ void CompleteMissions::TurnArrowTo(const Ref<Object>& target) {
   // A wrecked mission car may be gone: the arrow keeps its direction.
   if (!Arrow || !target) return;
   Arrow->LookAt(target->Position(), Vec3::Up());
+  ArrowTarget = target;
 }
 
 // Step 1. While the player drives a car the arrow keeps its last carrier.

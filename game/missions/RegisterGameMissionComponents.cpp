@@ -71,6 +71,7 @@ void RegisterGameMissionComponents() {
   BT_STATIC(CompleteMissions, DrivingAnyCar);
   BT_STATIC(CompleteMissions, ShownMissionsTextInt);
   BT_STATIC(CompleteMissions, CurrentMissionInt);
+  BT_STATIC(CompleteMissions, ArrowTarget);
 
   // Every place wires FinishPoint; the others only where the place uses them.
   reg.Register<ObjectPickup>({

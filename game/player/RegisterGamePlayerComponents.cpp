@@ -5,12 +5,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectLayer.h"
 #include "engine/ui/ScreenPicture.h"
 #include "engine/ui/Slider.h"
 #include "game/player/CarEnterExit.h"
 #include "game/player/CharacterMove.h"
 #include "game/player/GUIControls.h"
 #include "game/player/JumpScript.h"
+#include "game/player/Minimap.h"
+#include "game/player/TargetMarker.h"
 
 namespace bt {
 
@@ -91,6 +94,31 @@ void RegisterGamePlayerComponents() {
 
   reg.Register<JumpScript>({BT_REQUIRED(JumpScript, JumpButton)});
   reg.Register<CharacterMove>({BT_REQUIRED(CharacterMove, Cube)});
+
+  reg.Register<Minimap>({
+      BT_REQUIRED(Minimap, View),
+      BT_REQUIRED(Minimap, Controls),
+      BT_REQUIRED(Minimap, PlayerPos),
+      BT_REQUIRED(Minimap, Helicopter),
+      BT_REQUIRED(Minimap, Arrow),
+      BT_REQUIRED(Minimap, MissionPoint),
+      BT_REQUIRED(Minimap, GunStore),
+      BT_REQUIRED(Minimap, Garage),
+      BT_FIELD(Minimap, Buildings),
+      BT_REQUIRED(Minimap, MinimapToggle),
+      BT_REQUIRED(Minimap, MinimapToggleText),
+      BT_FIELD(Minimap, ClickSound),
+      BT_FIELD(Minimap, Span),
+  });
+  reg.Register<TargetMarker>({
+      BT_REQUIRED(TargetMarker, Marker),
+      BT_REQUIRED(TargetMarker, DistanceText),
+      BT_REQUIRED(TargetMarker, Controls),
+      BT_REQUIRED(TargetMarker, PlayerPos),
+      BT_REQUIRED(TargetMarker, Arrow),
+      BT_FIELD(TargetMarker, Lift),
+      BT_FIELD(TargetMarker, ArrowGap),
+  });
 }
 
 }  // namespace bt

@@ -21,6 +21,14 @@ def free_roam(objects):
         GraphicsX="GraphicsX", Button1="GraphicsSelected", Button2="GraphicsUnselected",
         CameraSlider="CameraSlider", WatchVideo="WatchVideo", WatchVideoYes="WatchVideoYes",
         WatchVideoNo="WatchVideoNo", StuntsText="StuntsText", CoinsText="CoinsText"))
+    # The map and the marks that help find the arrow's target ride on the HUD too.
+    attach(find(objects, "HUD"), C(
+        "Minimap", View="Minimap", Controls="Canvas1", PlayerPos="PlayerPos", Helicopter="Helicopter",
+        Arrow="Arrow", MissionPoint="MissionPoint", GunStore="GunStore", Garage="Garage",
+        Buildings=["House%dStartPosition" % n for n in range(1, 6)],
+        MinimapToggle="MinimapToggle", MinimapToggleText="MinimapToggleLabel", ClickSound="Click"),
+        C("TargetMarker", Marker="TargetMarker", DistanceText="ArrowDistanceText", Controls="Canvas1",
+          PlayerPos="PlayerPos", Arrow="Arrow"))
 
     player = find(objects, "PlayerTransform")
     attach(player,

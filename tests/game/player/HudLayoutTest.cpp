@@ -25,11 +25,12 @@ const Size kSizes[] = {{1024, 768},  {1152, 864},  {1280, 720},  {1280, 800},
                        {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080},
                        {1920, 1200}, {2048, 1152}, {2560, 1080}, {2560, 1440}};
 
-// On screen together: the money, the weapon and the buttons at all times, the
-// mission's texts while one runs, and one of the three control sets.
-const std::vector<std::string> kAlways = {"CoinIcon",        "CoinsText",     "SwitchWeaponButton",
-                                          "PauseButtonNewX", "ChangeCamNewX", "SwitchCarNewX",
-                                          "GameText",        "TimeLeftText"};
+// On screen together: the money, the weapon, the buttons and the map at all
+// times, the mission's texts and the distance beside the arrow while one runs,
+// and one of the three control sets.
+const std::vector<std::string> kAlways = {
+    "CoinIcon",      "CoinsText", "SwitchWeaponButton", "PauseButtonNewX", "ChangeCamNewX",
+    "SwitchCarNewX", "GameText",  "TimeLeftText",       "Minimap",         "ArrowDistanceText"};
 const std::vector<std::vector<std::string>> kControlSets = {
     {"MoveStick", "JumpButtonNewX", "GunButton", "BlowBomb"},
     {"SteeringPad", "PedalPad"},

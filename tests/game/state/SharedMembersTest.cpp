@@ -179,6 +179,7 @@ const Initial kInitial[] = {
     Bool("CompleteMissions.DrivingAnyCar", false),
     Int("CompleteMissions.ShownMissionsTextInt", 0),
     Int("CompleteMissions.CurrentMissionInt", 0),
+    None("CompleteMissions.ArrowTarget"),
     // ObjectPickup
     Bool("ObjectPickup.EnteredFinish", false),
     Bool("ObjectPickup.CanStartCompletionCountdown", false),
