@@ -30,7 +30,7 @@ void HelicopterCamera::OnSceneStart() {
 }
 
 void HelicopterCamera::OnFrame() {
-  SpeedOfY = TouchControls::Axis("Touchpad", "Vertical");
+  SpeedOfY = Rt().Service<TouchControls>().Axis("Touchpad", "Vertical");
   const Object* vehicle = playerCar.Get();
   if (!vehicle) return;
   RigidBody* body = vehicle->GetComponent<RigidBody>();
@@ -44,8 +44,9 @@ void HelicopterCamera::OnFrame() {
 void HelicopterCamera::OnAfterFrame() {
   const Object* vehicle = playerCar.Get();
   if (vehicle) {
-    x += TouchControls::Axis("Touchpad", "Horizontal") * xSpeed;
-    y -= TouchControls::Axis("Touchpad", "Vertical") * ySpeed;
+    const TouchControls& touch = Rt().Service<TouchControls>();
+    x += touch.Axis("Touchpad", "Horizontal") * xSpeed;
+    y -= touch.Axis("Touchpad", "Vertical") * ySpeed;
     y = CameraOrbit::ClampAngle(y, yMinLimit, yMaxLimit);
   }
   const RigidBody* body = playerRigid.Get();
