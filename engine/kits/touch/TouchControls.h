@@ -12,8 +12,8 @@ class Runtime;
 
 // The touch-controls kit's shared face, a service of each runtime the kit is
 // installed in: this frame's axes by controller name, fed by that runtime's
-// scenes only. Each controller's sensitivity is the player's setting and, for
-// now, one for the program.
+// scenes only. Each controller's sensitivity is the player's setting, one for
+// the program, which the HUD sets from its store.
 //   rt.Service<TouchControls>().Axis("Touchpad", "Horizontal")
 class TouchControls {
  public:
