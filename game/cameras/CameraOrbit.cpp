@@ -51,8 +51,9 @@ void CameraOrbit::OnFrame() {
   AimVector = GunScript::IsAiming ? Vec3{AimOffset, kAimUp, -kAimBack} : Vec3{0, Offset, -Distance};
 
   // Drags are amounts per frame: none of this is scaled by the frame time.
-  const float horizontal = TouchControls::Axis("Touchpad", "Horizontal");
-  const float vertical = TouchControls::Axis("Touchpad", "Vertical");
+  const TouchControls& touch = Rt().Service<TouchControls>();
+  const float horizontal = touch.Axis("Touchpad", "Horizontal");
+  const float vertical = touch.Axis("Touchpad", "Vertical");
   x += horizontal * xSpeed;
   y -= vertical * ySpeed;
   y = ClampAngle(y, yMinLimit, yMaxLimit);

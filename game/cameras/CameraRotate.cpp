@@ -1,5 +1,6 @@
 #include "game/cameras/CameraRotate.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/kits/touch/TouchControls.h"
 
 namespace bt {
@@ -11,7 +12,7 @@ void CameraRotate::OnSceneStart() {
 void CameraRotate::OnAfterFrame() {
   Object* t = target.Get();
   if (!t) return;
-  t->Rotate(Vec3::Up(), TouchControls::Axis("Touchpad", "Horizontal") * rotateSpeed);
+  t->Rotate(Vec3::Up(), Rt().Service<TouchControls>().Axis("Touchpad", "Horizontal") * rotateSpeed);
   Object& self = GetObject();
   self.SetPosition(t->Position() - Quat::Euler(0, t->EulerAngles().y, 0) * offset);
   self.LookAt(t->Position());

@@ -1,5 +1,6 @@
 #include "game/cameras/CameraScript.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/kits/touch/TouchControls.h"
 
 namespace bt {
@@ -17,8 +18,8 @@ void CameraScript::OnPhysicsStep() {
   Object* camera = MainCamera.Get();
   if (!camera) return;
   // The drag picks the axis only; without a drag there is none to turn about.
-  const Vec3 axis{TouchControls::Axis("Touchpad", "Vertical"),
-                  TouchControls::Axis("Touchpad", "Horizontal"), 0};
+  const TouchControls& touch = Rt().Service<TouchControls>();
+  const Vec3 axis{touch.Axis("Touchpad", "Vertical"), touch.Axis("Touchpad", "Horizontal"), 0};
   if (axis.SqrLength() == 0) return;
   camera->RotateAround({PlayerPosX, PlayerPosY, PlayerPosZ}, axis, static_cast<float>(RotateSpeed));
 }

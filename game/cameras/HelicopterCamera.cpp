@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/kits/touch/TouchControls.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -21,12 +22,7 @@ constexpr float kOrbitThreshold = 0.001f;  // vertical drag that selects the orb
 }  // namespace
 
 void HelicopterCamera::OnSceneStart() {
-  if (!OwnCamera()) {
-    Rt().log.Error("HelicopterCamera on \"" + GetObject().Path() +
-                   "\" needs a Camera on the same object; it stays off");
-    SetEnabled(false);
-    return;
-  }
+  if (!OwnOrSwitchOff<Camera>(*this)) return;
   const Vec3 angles = GetObject().EulerAngles();
   x = angles.y;
   y = angles.x;
@@ -34,21 +30,23 @@ void HelicopterCamera::OnSceneStart() {
 }
 
 void HelicopterCamera::OnFrame() {
-  SpeedOfY = TouchControls::Axis("Touchpad", "Vertical");
+  SpeedOfY = Rt().Service<TouchControls>().Axis("Touchpad", "Vertical");
   const Object* vehicle = playerCar.Get();
   if (!vehicle) return;
   RigidBody* body = vehicle->GetComponent<RigidBody>();
   if (body != playerRigid.Get()) playerRigid = body;
   if (!body) return;
   tiltAngle = chase::EaseTilt(tiltAngle, *vehicle, *body, Rt().time.deltaTime);
-  OwnCamera()->fieldOfView = chase::SpeedFieldOfView(minimumFOV, maximumFOV, *body);
+  GetObject().GetComponent<Camera>()->fieldOfView =
+      chase::SpeedFieldOfView(minimumFOV, maximumFOV, *body);
 }
 
 void HelicopterCamera::OnAfterFrame() {
   const Object* vehicle = playerCar.Get();
   if (vehicle) {
-    x += TouchControls::Axis("Touchpad", "Horizontal") * xSpeed;
-    y -= TouchControls::Axis("Touchpad", "Vertical") * ySpeed;
+    const TouchControls& touch = Rt().Service<TouchControls>();
+    x += touch.Axis("Touchpad", "Horizontal") * xSpeed;
+    y -= touch.Axis("Touchpad", "Vertical") * ySpeed;
     y = CameraOrbit::ClampAngle(y, yMinLimit, yMaxLimit);
   }
   const RigidBody* body = playerRigid.Get();
@@ -75,10 +73,6 @@ void HelicopterCamera::OnAfterFrame() {
     clearance_.Keep(self, vehicle->Position(), vehicle, dt);
     Rt().log.Info("Using new camera");
   }
-}
-
-Camera* HelicopterCamera::OwnCamera() const {
-  return GetObject().GetComponent<Camera>();
 }
 
 }  // namespace bt

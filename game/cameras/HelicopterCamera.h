@@ -6,7 +6,6 @@
 
 namespace bt {
 
-class Camera;
 class RigidBody;
 
 // A damped chase camera behind and above the helicopter that widens its view
@@ -46,7 +45,6 @@ class HelicopterCamera : public Component {
  private:
   Ref<RigidBody> playerRigid;  // the followed vehicle's body
   CameraClearance clearance_;
-  Camera* OwnCamera() const;
 };
 
 }  // namespace bt

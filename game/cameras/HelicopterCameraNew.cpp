@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/ChaseRig.h"
@@ -10,12 +11,7 @@
 namespace bt {
 
 void HelicopterCameraNew::OnSceneStart() {
-  if (!OwnCamera()) {
-    Rt().log.Error("HelicopterCameraNew on \"" + GetObject().Path() +
-                   "\" needs a Camera on the same object; it stays off");
-    SetEnabled(false);
-    return;
-  }
+  if (!OwnOrSwitchOff<Camera>(*this)) return;
   if (Helicopter) playerRigid = Helicopter->GetComponent<RigidBody>();
 }
 
@@ -26,7 +22,8 @@ void HelicopterCameraNew::OnFrame() {
   if (body != playerRigid.Get()) playerRigid = body;
   if (!body) return;
   tiltAngle = chase::EaseTilt(tiltAngle, *helicopter, *body, Rt().time.deltaTime);
-  OwnCamera()->fieldOfView = chase::SpeedFieldOfView(minimumFOV, maximumFOV, *body);
+  GetObject().GetComponent<Camera>()->fieldOfView =
+      chase::SpeedFieldOfView(minimumFOV, maximumFOV, *body);
 }
 
 void HelicopterCameraNew::OnPhysicsStep() {
@@ -41,10 +38,6 @@ void HelicopterCameraNew::OnPhysicsStep() {
       Lerp(clearance_.RulePosition(self).y, helicopter->Position().y + height, heightDamping * dt);
   chase::Place(self, *helicopter, heading, chaseHeight, distance, heightOffset, 0);
   clearance_.Keep(self, helicopter->Position() + Vec3::Up() * heightOffset, helicopter, dt);
-}
-
-Camera* HelicopterCameraNew::OwnCamera() const {
-  return GetObject().GetComponent<Camera>();
 }
 
 }  // namespace bt

@@ -6,7 +6,6 @@
 
 namespace bt {
 
-class Camera;
 class RigidBody;
 
 // The helicopter's chase camera, placed each physics step behind the
@@ -36,7 +35,6 @@ class HelicopterCameraNew : public Component {
  private:
   Ref<RigidBody> playerRigid;  // the helicopter's body
   CameraClearance clearance_;
-  Camera* OwnCamera() const;
 };
 
 }  // namespace bt

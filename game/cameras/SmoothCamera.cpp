@@ -1,5 +1,6 @@
 #include "game/cameras/SmoothCamera.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/kits/touch/TouchControls.h"
 
 namespace bt {
@@ -8,8 +9,9 @@ void SmoothCamera::OnAfterFrame() {
   const Object* t = target.Get();
   if (!t) return;
   Object& self = GetObject();
-  const float h = TouchControls::Axis("Touchpad", "Horizontal");
-  const float v = TouchControls::Axis("Touchpad", "Vertical");
+  const TouchControls& touch = Rt().Service<TouchControls>();
+  const float h = touch.Axis("Touchpad", "Horizontal");
+  const float v = touch.Axis("Touchpad", "Vertical");
   const Vec3 axis{-v, h, 0};
   const Vec3 pivot{0, t->LocalPosition().x, 0};
 

@@ -4,21 +4,18 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 
 namespace bt {
 
 void TouchCamera::OnSceneStart() {
-  if (!OwnCamera()) {
-    Rt().log.Error("TouchCamera on \"" + GetObject().Path() +
-                   "\" needs a Camera on the same object; it stays off");
-    SetEnabled(false);
-  }
+  OwnOrSwitchOff<Camera>(*this);
 }
 
 void TouchCamera::OnFrame() {
-  Camera& camera = *OwnCamera();
+  Camera& camera = *GetObject().GetComponent<Camera>();
   const Input& input = Rt().Service<Input>();
   const Vec2 screen{static_cast<float>(camera.PixelWidth()),
                     static_cast<float>(camera.PixelHeight())};
@@ -81,10 +78,6 @@ void TouchCamera::OnFrame() {
 void TouchCamera::MoveByScreen(Vec2 pixels, float orthographicSize, float screenHeight) {
   const Vec2 units = pixels * (orthographicSize / screenHeight);
   GetObject().Translate({units.x, units.y, 0});
-}
-
-Camera* TouchCamera::OwnCamera() const {
-  return GetObject().GetComponent<Camera>();
 }
 
 }  // namespace bt

@@ -7,8 +7,6 @@
 
 namespace bt {
 
-class Camera;
-
 // A camera for an orthographic top view: one finger pans; two fingers pan,
 // turn and pinch-zoom about the point between them, which stays under the
 // fingers.
@@ -20,7 +18,6 @@ class TouchCamera : public Component {
   void OnFrame() override;
 
  private:
-  Camera* OwnCamera() const;
   // Moves the camera by a screen-space vector in pixels (y up) turned into
   // world units at the current orthographic size: the view's height in pixels
   // spans twice the size.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/physics/Physics.h"
 #include "game/city/SeekSteer.h"
 #include "game/vehicles/CarScript.h"
@@ -58,9 +59,7 @@ void CarSpawnScript::OnSceneStart() {
   TotalCars = 0;
   Player = GetScene().Find("PlayerTransform");
   if (!Player) {
-    Rt().log.Error("CarSpawnScript on \"" + GetObject().Path() +
-                   "\": no active object is named \"PlayerTransform\"; no traffic is spawned");
-    SetEnabled(false);
+    SwitchOffForScene(*this, "no active object named \"PlayerTransform\"");
     return;
   }
   for (const SpawnSlot& slot : kSpawnSlots) (this->*slot.route)->SetActive(true);

@@ -5,6 +5,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
@@ -24,16 +25,14 @@ void CharacterWalkAnimation::OnSceneStart() {
   Object& self = GetObject();
   const char* problem = nullptr;
   if (!self.GetComponent<RigidBody>()) {
-    problem = "needs a RigidBody";
+    problem = "no RigidBody";
   } else if (!self.GetComponent<ClipPlayer>()) {
-    problem = "needs a ClipPlayer with the walk clip \"Animation\"";
+    problem = "no ClipPlayer with the walk clip \"Animation\"";
   } else if (!GetScene().Find("PlayerTransform")) {
-    problem = "finds no active object named \"PlayerTransform\"";
+    problem = "no active object named \"PlayerTransform\"";
   }
   if (problem) {
-    Rt().log.Error("CharacterWalkAnimation on \"" + self.Path() + "\" " + problem +
-                   "; the pedestrian stands still");
-    SetEnabled(false);
+    SwitchOffForScene(*this, problem);
     return;
   }
   Player = GetScene().Find("PlayerTransform");

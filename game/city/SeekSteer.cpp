@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/RawImage.h"
@@ -16,25 +17,24 @@ void SeekSteer::OnSceneStart() {
   // What the car must carry; without it the driver cannot work, so it stays off.
   const char* problem = nullptr;
   if (!WaypointsObject) {
-    problem = "has no route (WaypointsObject)";
+    problem = "no route (WaypointsObject)";
   } else if (!car.GetComponent<RigidBody>()) {
-    problem = "needs a RigidBody on the car";
+    problem = "no RigidBody on the car";
   } else if (!car.GetComponent<CarScript>()) {
-    problem = "needs a CarScript on the car (it restarts the stopped car)";
+    problem = "no CarScript on the car (it restarts the stopped car)";
   }
   std::vector<Ref<Object>> route;
   if (!problem) {
     for (const RawImage* mark : WaypointsObject->GetComponentsInChildren<RawImage>())
       route.emplace_back(&mark->GetObject());
     if (route.empty()) {
-      problem = "has a route without waypoints (raw images below WaypointsObject)";
+      problem = "a route without waypoints (raw images below WaypointsObject)";
     } else if (StartWaypoint < 0 || StartWaypoint >= static_cast<int>(route.size())) {
-      problem = "has a StartWaypoint outside its route";
+      problem = "a StartWaypoint outside its route";
     }
   }
   if (problem) {
-    Rt().log.Error("SeekSteer on \"" + car.Path() + "\" " + problem + "; the car stays parked");
-    SetEnabled(false);
+    SwitchOffForScene(*this, problem);
     return;
   }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/Prefs.h"
@@ -89,9 +90,7 @@ void CompleteMissions::ShowMarker(bool shown) {
 bool CompleteMissions::LookUp(const char* name, Ref<Object>& into) {
   into = GetScene().Find(name);
   if (into) return true;
-  Rt().log.Error("CompleteMissions on \"" + GetObject().Path() + "\": no active object named \"" +
-                 name + "\" in the scene; the missions are switched off");
-  SetEnabled(false);
+  SwitchOffForScene(*this, std::string("no active object named \"") + name + "\"");
   return false;
 }
 

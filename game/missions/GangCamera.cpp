@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/input/Input.h"
 #include "engine/kits/vehicle/ChaseCamera.h"
 #include "engine/render/Camera.h"
@@ -30,9 +31,7 @@ float Axis(Vec3 v, int i) {
 void GangCamera::OnSceneStart() {
   MainCamera = Camera::Main(GetScene());
   if (!MainCamera) {
-    Rt().log.Error("GangCamera on \"" + GetObject().Path() +
-                   "\": the scene has no main camera; the overhead sweep is switched off");
-    SetEnabled(false);
+    SwitchOffForScene(*this, "the scene has no main camera");
     return;
   }
   for (bool& b : DidSetPos) b = false;

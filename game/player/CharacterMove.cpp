@@ -1,6 +1,7 @@
 #include "game/player/CharacterMove.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/input/Input.h"
 #include "engine/kits/character/ThirdPersonCharacter.h"
 #include "engine/services/AppConfig.h"
@@ -11,16 +12,8 @@ ThirdPersonCharacter* CharacterMove::Character() const {
   return character_.Get();
 }
 
-void CharacterMove::SetCharacter(ThirdPersonCharacter* character) {
-  character_ = character;
-}
-
 void CharacterMove::OnSceneStart() {
-  character_ = GetObject().GetComponent<ThirdPersonCharacter>();
-  if (character_) return;
-  Rt().log.Error("CharacterMove on \"" + GetObject().Path() +
-                 "\": no ThirdPersonCharacter on its object; it is off");
-  SetEnabled(false);
+  character_ = OwnOrSwitchOff<ThirdPersonCharacter>(*this);
 }
 
 // The motor takes its moves in the physics step, as the player's own control

@@ -16,7 +16,6 @@ class CharacterMove : public Component {
 
   // The third-person motor on this object, taken when the component starts.
   ThirdPersonCharacter* Character() const;
-  void SetCharacter(ThirdPersonCharacter* character);
 
   void OnSceneStart() override;
   void OnPhysicsStep() override;

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/input/Input.h"
 #include "engine/kits/vehicle/CarController.h"
 #include "engine/kits/vehicle/ChaseCamera.h"
@@ -102,16 +103,12 @@ bool GUIControls::FindSceneParts() {
   need(HelicopterCamera && heliCam->GetComponent<AudioListener>(),
        "an active object \"HelicopterCamera\" with a camera and an audio listener");
   if (missing.empty()) return true;
-  Rt().log.Error("GUIControls on \"" + GetObject().Path() + "\": the scene lacks " + missing +
-                 "; the HUD is off");
+  SwitchOffForScene(*this, "the scene lacks " + missing);
   return false;
 }
 
 void GUIControls::OnSceneStart() {
-  if (!FindSceneParts()) {
-    SetEnabled(false);
-    return;
-  }
+  if (!FindSceneParts()) return;
   Rt().time.timeScale = 1;
   Graphics->SetActive(false);
   Canvas->SetActive(true);

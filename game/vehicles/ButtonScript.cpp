@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SceneErrors.h"
 #include "game/vehicles/HelicopterControls.h"
-#include "game/vehicles/SceneErrors.h"
 
 namespace bt {
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/kits/vehicle/CarController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -12,7 +13,6 @@
 #include "game/city/CarSpawnScript.h"
 #include "game/city/SeekSteer.h"
 #include "game/vehicles/RotateWheels.h"
-#include "game/vehicles/SceneErrors.h"
 
 namespace bt {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/services/AppConfig.h"
@@ -14,12 +15,8 @@ constexpr float kBulletLife = 3.0f;  // seconds a test bullet that hits nothing 
 }  // namespace
 
 void GunFire::OnSceneStart() {
-  const char* missing = !Bullet ? "Bullet" : !BulletsLocation ? "BulletsLocation" : nullptr;
-  if (missing) {
-    Rt().log.Error("GunFire on \"" + GetObject().Path() + "\" has no " + missing +
-                   "; the T key fires nothing");
-    SetEnabled(false);
-  }
+  const char* missing = !Bullet ? "no Bullet" : !BulletsLocation ? "no BulletsLocation" : nullptr;
+  if (missing) SwitchOffForScene(*this, missing);
 }
 
 void GunFire::OnFrame() {

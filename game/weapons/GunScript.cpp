@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Label.h"
 #include "game/cameras/CameraOrbit.h"
@@ -79,38 +80,16 @@ void PlayShot(Object& aimingModel) {
 }  // namespace
 
 void GunScript::OnSceneStart() {
-  const std::pair<const char*, bool> wired[] = {
-      {"Player", bool(Player)},
-      {"RealGun", bool(RealGun)},
-      {"Gun", bool(Gun)},
-      {"RealAK", bool(RealAK)},
-      {"AK", bool(AK)},
-      {"RealM4", bool(RealM4)},
-      {"M4", bool(M4)},
-      {"rightHandObj", bool(rightHandObj)},
-      {"AimTarget", bool(AimTarget)},
-      {"Bullet", bool(Bullet)},
-      {"PistolBulletsLocation", bool(PistolBulletsLocation)},
-      {"AKBulletsLocation", bool(AKBulletsLocation)},
-      {"M4BulletsLocation", bool(M4BulletsLocation)},
-      {"AmmoText", bool(AmmoText)},
-  };
-  std::string problem;
-  for (const auto& [field, set] : wired) {
-    if (!set) {
-      problem = std::string("has no ") + field;
-      break;
-    }
+  // The wired references are required by the registration: the scene loader
+  // refuses a scene without them. What it cannot see is checked here.
+  const char* problem = nullptr;
+  if (!GetObject().GetComponent<Animator>()) {
+    problem = "no Animator with the four weapon layers on its own object";
+  } else if (!Bullet->GetComponent<RigidBody>()) {
+    problem = "a Bullet template without a RigidBody";
   }
-  if (problem.empty() && !GetObject().GetComponent<Animator>()) {
-    problem = "needs an Animator with the four weapon layers on its own object";
-  } else if (problem.empty() && !Bullet->GetComponent<RigidBody>()) {
-    problem = "has a Bullet template without a RigidBody";
-  }
-  if (!problem.empty()) {
-    Rt().log.Error("GunScript on \"" + GetObject().Path() + "\" " + problem +
-                   "; the player carries no weapon");
-    SetEnabled(false);
+  if (problem) {
+    SwitchOffForScene(*this, problem);
     return;
   }
 

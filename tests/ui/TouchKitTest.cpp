@@ -15,8 +15,8 @@ class TouchKit : public UiFixture, public ::testing::Test {
     InstallTouchKit(rt);
     pad = Place("TouchArea", 0, 0, 1280, 720).AddComponent<Touchpad>();
   }
-  float H() const { return TouchControls::Axis("Touchpad", "Horizontal"); }
-  float V() const { return TouchControls::Axis("Touchpad", "Vertical"); }
+  float H() const { return rt.Service<TouchControls>().Axis("Touchpad", "Horizontal"); }
+  float V() const { return rt.Service<TouchControls>().Axis("Touchpad", "Vertical"); }
 
   Touchpad* pad = nullptr;
 };
@@ -92,7 +92,24 @@ TEST_F(TouchKit, RenamedPadFeedsItsNewController) {
   In().PushTouch(0, TouchPhase::Moved, {620, 300});
   Frame();
   EXPECT_FLOAT_EQ(H(), 0);
-  EXPECT_FLOAT_EQ(TouchControls::Axis("Steering", "Horizontal"), 5);
+  EXPECT_FLOAT_EQ(rt.Service<TouchControls>().Axis("Steering", "Horizontal"), 5);
+}
+
+// Each runtime reads its own scenes' drags: a second game in the process, with
+// its frames in between, neither sees this one's drag nor clears it.
+TEST_F(TouchKit, ASecondRuntimeKeepsItsOwnAxes) {
+  TouchControls::SetSensitivity("Touchpad", 1);
+  Runtime other;
+  other.log.SetQuiet(true);
+  InstallTouchKit(other);
+  other.NewEmptyScene();
+  In().PushTouch(0, TouchPhase::Began, {600, 300});
+  Frame();
+  In().PushTouch(0, TouchPhase::Moved, {610, 300});
+  Frame();
+  other.Frame(Runtime::kHeadlessFrame);
+  EXPECT_FLOAT_EQ(H(), 10) << "the other runtime's frame leaves this drag alone";
+  EXPECT_FLOAT_EQ(other.Service<TouchControls>().Axis("Touchpad", "Horizontal"), 0);
 }
 
 TEST_F(TouchKit, DisabledPadGivesNothing) {
@@ -103,7 +120,7 @@ TEST_F(TouchKit, DisabledPadGivesNothing) {
   In().PushTouch(0, TouchPhase::Moved, {90, 50});
   Frame();
   EXPECT_FLOAT_EQ(H(), 0);
-  EXPECT_FLOAT_EQ(TouchControls::Axis("Nothing", "Horizontal"), 0);
+  EXPECT_FLOAT_EQ(rt.Service<TouchControls>().Axis("Nothing", "Horizontal"), 0);
 }
 
 TEST_F(TouchKit, MoveStickFeedsVirtualAxesAndCentresOnRelease) {

@@ -12,7 +12,7 @@
 
 namespace bt {
 
-float TouchControls::Axis(std::string_view controller, std::string_view axis) {
+float TouchControls::Axis(std::string_view controller, std::string_view axis) const {
   auto it = axes_.find(std::string(controller));
   if (it == axes_.end()) return 0;
   if (axis == "Horizontal") return it->second.x;
@@ -48,17 +48,12 @@ float& TouchControls::SensitivitySlot(const std::string& controller) {
   return sensitivity_.try_emplace(controller, 1.0f).first->second;
 }
 
-namespace {
-// Marks a runtime whose touch kit is installed, so a second install adds nothing.
-struct TouchKitInstalled {};
-}  // namespace
-
 void InstallTouchKit(Runtime& rt) {
   InstallUi(rt);
-  if (rt.FindService<TouchKitInstalled>()) return;
-  rt.Provide(std::make_unique<TouchKitInstalled>());
+  if (rt.FindService<TouchControls>()) return;  // installed before: nothing to add
+  rt.Provide(std::make_unique<TouchControls>());
   rt.AddHook(Phase::BeginFrame, [](Runtime& r) {
-    TouchControls::ClearAxes();
+    r.Service<TouchControls>().ClearAxes();
     Scene* scene = r.CurrentScene();
     TouchKitScene* kit = scene ? scene->FindExtension<TouchKitScene>() : nullptr;
     if (!kit) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/kits/touch/TouchControls.h"
 #include "engine/kits/touch/TouchKitScene.h"
@@ -29,7 +30,7 @@ void Touchpad::FindController() {
   // A name compared, not looked up; looked up again only when it changes.
   if (axesSlot_ && slotsFor_ == controllerName) return;
   slotsFor_ = controllerName;
-  axesSlot_ = &TouchControls::AxesSlot(controllerName);
+  axesSlot_ = &Rt().Service<TouchControls>().AxesSlot(controllerName);
   sensitivitySlot_ = &TouchControls::SensitivitySlot(controllerName);
 }
 

@@ -19,8 +19,9 @@ struct DragFeeder : Component {
   void OnPhysicsStep() override { Feed(); }
   void OnFrame() override { Feed(); }
   void Feed() const {
-    TouchControls::ClearAxes();
-    TouchControls::AddAxes("Touchpad", drag);
+    TouchControls& touch = Rt().Service<TouchControls>();
+    touch.ClearAxes();
+    touch.AddAxes("Touchpad", drag);
   }
 };
 

@@ -175,7 +175,8 @@ TEST_F(Helicopter, ARigWithoutACameraSaysSoAndStaysOff) {
   rig.Helicopter = heli;
   Frames(2);
   EXPECT_FALSE(rig.Enabled());
-  EXPECT_EQ(LogCount("HelicopterCameraNew on \"Rig\" needs a Camera"), 1);
+  EXPECT_EQ(LogCount("HelicopterCameraNew on \"Rig\": no Camera on its own object; switched off"),
+            1);
 }
 
 }  // namespace

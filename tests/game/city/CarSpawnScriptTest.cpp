@@ -276,7 +276,7 @@ TEST_F(Spawner, WithoutThePlayerTheSpawnerSaysSoAndStaysOff) {
   Seconds(3);
   EXPECT_FALSE(spawner->Enabled());
   EXPECT_EQ(Cars(), 0);
-  EXPECT_EQ(LogCount("no active object is named \"PlayerTransform\""), 1);
+  EXPECT_EQ(LogCount(": no active object named \"PlayerTransform\"; switched off"), 1);
 }
 
 }  // namespace

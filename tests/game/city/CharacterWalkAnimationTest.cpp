@@ -168,7 +168,7 @@ TEST_F(Pedestrians, AWalkerWithoutItsWalkClipSaysSoAndStands) {
   Seconds(1);
   EXPECT_FALSE(Walk(walker).Enabled());
   EXPECT_EQ(walker.Position(), Vec3::Zero());
-  EXPECT_EQ(LogCount("CharacterWalkAnimation on \"Audience\" needs a ClipPlayer"), 1);
+  EXPECT_EQ(LogCount("CharacterWalkAnimation on \"Audience\": no ClipPlayer"), 1);
 }
 
 }  // namespace

@@ -460,7 +460,7 @@ TEST_F(SeekSteerTest, ACarWithoutARouteSaysSoAndStaysParked) {
   EXPECT_FALSE(Driver(car).Enabled());
   EXPECT_FALSE(Driver(car).Drive);
   EXPECT_EQ(car.Position(), Vec3::Zero());
-  EXPECT_EQ(LogCount("SeekSteer on \"Car(Clone)\" has no route"), 1);
+  EXPECT_EQ(LogCount("SeekSteer on \"Car(Clone)\": no route"), 1);
 }
 
 TEST_F(SeekSteerTest, AFirstWaypointOutsideTheRouteSaysSo) {
@@ -468,7 +468,7 @@ TEST_F(SeekSteerTest, AFirstWaypointOutsideTheRouteSaysSo) {
   Object& car = MakeCar({0, 0, 0}, 0, &route, 2);
   Frames(3);
   EXPECT_FALSE(Driver(car).Enabled());
-  EXPECT_EQ(LogCount("has a StartWaypoint outside its route"), 1);
+  EXPECT_EQ(LogCount(": a StartWaypoint outside its route; switched off"), 1);
 }
 
 // A parked car's driver is off: never started, it ignores what comes by.

@@ -302,7 +302,7 @@ TEST_F(BulletTest, ATestGunWithoutItsMarkerSaysSoAndFiresNothing) {
   Frames(1);
   PressKey(Key::T);
   EXPECT_EQ(Count("RealBullet(Clone)"), 0);
-  EXPECT_EQ(LogCount("GunFire on \"TestGun\" has no BulletsLocation"), 1);
+  EXPECT_EQ(LogCount("GunFire on \"TestGun\": no BulletsLocation; switched off"), 1);
 }
 
 }  // namespace

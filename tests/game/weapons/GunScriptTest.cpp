@@ -34,12 +34,21 @@ TEST_F(GunRig, SceneStartPutsThePistolInHandWithOnlyItsCarriedModelShown) {
   for (int layer = 0; layer < 4; ++layer) EXPECT_EQ(Layer(layer), 0) << "layer " << layer;
 }
 
-TEST_F(GunRig, AMissingWireIsNamedOnceAndTheComponentSwitchesOff) {
-  gun->AimTarget = nullptr;
+// The wired references are the loader's to refuse; what it cannot see, the gun
+// names once and switches off for.
+TEST_F(GunRig, AMissingAnimatorIsNamedOnceAndTheComponentSwitchesOff) {
+  CurrentScene().Remove(*animator);
   Frames(3);
-  EXPECT_EQ(LogCount("GunScript on \"PlayerTransform\" has no AimTarget"), 1);
+  EXPECT_EQ(LogCount("GunScript on \"PlayerTransform\": no Animator"), 1);
   EXPECT_FALSE(gun->Enabled());
   EXPECT_FALSE(GunScript::PlayerArmed);
+}
+
+TEST_F(GunRig, ABulletTemplateWithoutABodyIsNamedOnceAndTheComponentSwitchesOff) {
+  gun->Bullet = &CreateObject("BareBullet");
+  Frames(3);
+  EXPECT_EQ(LogCount("GunScript on \"PlayerTransform\": a Bullet template without a RigidBody"), 1);
+  EXPECT_FALSE(gun->Enabled());
 }
 
 // --- Weapon requests ---
