@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/input/Input.h"
 #include "engine/services/AppConfig.h"
 #include "engine/services/Browser.h"
@@ -21,9 +22,8 @@ constexpr float kUnopenedTime = 6;  // seconds the privacy message stays up
 void StartScreenScript::OnSceneStart() {
   click_ = GUIObject->GetComponent<AudioSource>();
   if (!click_) {
-    Rt().log.Error(GetObject().Path() + ": StartScreenScript: GUIObject " + GUIObject->Path() +
-                   " has no AudioSource for the click; the menu is off");
-    SetEnabled(false);
+    SwitchOffForScene(
+        *this, "a GUIObject (" + GUIObject->Path() + ") without an AudioSource for the click");
     return;
   }
   LoadingScreen->SetActive(false);

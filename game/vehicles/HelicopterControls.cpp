@@ -11,7 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/services/AppConfig.h"
 #include "game/player/GUIControls.h"
-#include "game/vehicles/SceneErrors.h"
+#include "engine/core/SceneErrors.h"
 
 namespace bt {
 
