@@ -47,8 +47,12 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
     float h = len2 > 0 ? Clamp01((w.x * e.x + w.y * e.y) / len2) : 0;
     Vec2 b = w - e * h;
     d = std::min(d, b.x * b.x + b.y * b.y);
-    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    // An edge that crosses the point's row upwards with the point on its left, or downwards
+    // with it on its right, takes the point from outside to inside or back.
+    const bool fromBelow = p.y >= v[i].y;
+    const bool toAbove = p.y < v[j].y;
+    const bool onTheLeft = e.x * w.y > e.y * w.x;
+    if ((fromBelow && toAbove && onTheLeft) || (!fromBelow && !toAbove && !onTheLeft)) s = -s;
   }
   return s * std::sqrt(d);
 }
