@@ -98,6 +98,8 @@ void SaveGameScript::OnTriggerEnter(Collider& other) {
 }
 
 void SaveGameScript::OnFrame() {
+  // The Yes captions follow the money, the message lines count down, and then the
+  // dialogs asked for open, the save dialog last.
   purchases_.FollowMoney();
   const float dt = Rt().time.deltaTime;
   for (const MessageLine& m : kMessageLines) {
