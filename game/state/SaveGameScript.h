@@ -5,12 +5,16 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/state/PurchaseDialogs.h"
+#include "game/state/SavedStats.h"
 
 namespace bt {
 
 class Collider;
 
 // Brings saved progress into play, writes it back, and runs the purchase areas and their dialogs.
+// The saved stats (SavedStats) and the four purchase dialogs (PurchaseDialogs) are parts of
+// its own; it keeps the wiring, the shared members and the two message lines.
 class SaveGameScript : public Component {
  public:
   static constexpr const char* kTypeName = "SaveGameScript";
@@ -170,14 +174,13 @@ class SaveGameScript : public Component {
   static inline bool SavedInHouse2 = false;  // saved in building 2 while mission 2 ran
 
  private:
+  friend class PurchaseDialogs;
+  friend class SavedStats;
   // A dialog holds the game: time stands still and the sound is paused.
   void HoldGame();
   void ResumeGame();
-  // The caption of each Yes button, found at scene start.
-  Ref<Label> buildingYesLabel_;
-  Ref<Label> carYesLabel_;
-  Ref<Label> weaponYesLabel_;
-  Ref<Label> ammoYesLabel_;
+  PurchaseDialogs purchases_;
+  SavedStats saved_;
   bool switchedOff_ = false;  // the scene lacks a caption: purchases are off
 };
 
