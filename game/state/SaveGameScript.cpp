@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/physics/Collider.h"
 #include "game/shops/GarageScript.h"
 #include "game/shops/GunStoreScript.h"
@@ -46,10 +47,9 @@ void SaveGameScript::OnSceneStart() {
   // a mistake in the scene, said once.
   if (const Ref<Button>* missing = purchases_.FindCaptions(*this)) {
     const Ref<Button>& yes = *missing;
-    Rt().log.Error(GetObject().Path() + ": SaveGameScript: the Yes button " +
-                   (yes ? yes->GetObject().Path() : std::string("(unset)")) +
-                   " has no caption label among its children; purchases are off");
-    SetEnabled(false);
+    SwitchOffForScene(*this, "a Yes button (" +
+                                 (yes ? yes->GetObject().Path() : std::string("unset")) +
+                                 ") without a caption label among its children");
     switchedOff_ = true;
     return;
   }
