@@ -16,7 +16,9 @@
 #include "devices/desktop/Screenshot.h"
 #include "devices/desktop/UiRenderer.h"
 #include "devices/desktop/WindowControls.h"
+#ifndef __EMSCRIPTEN__
 #include "devices/desktop/XdgBrowser.h"
+#endif
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/SynthClips.h"
 #include "engine/core/Runtime.h"
@@ -38,6 +40,13 @@
 namespace bt {
 
 namespace {
+
+// The browser build runs on the page's one thread.
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 
 // Whether the video driver SDL started shows a window to someone: the offscreen
 // and dummy drivers do not, unless SDL_VIDEODRIVER named them on purpose.
@@ -254,7 +263,7 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   // There is a display: the widgets' pictures are drawn while the window and its
   // GL driver start.
   ui_ = std::make_unique<UiRenderer>();
-  ui_->DrawPicturesAhead();
+  if (kThreads) ui_->DrawPicturesAhead();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     rt_.log.Info(std::string("no game controller support: ") + SDL_GetError());
   }
@@ -267,9 +276,16 @@ bool DesktopDevices::OpenWindow(std::string* error) {
         },
         [this](const std::string& widget, Vec2* centre) { return WidgetCentre(widget, centre); });
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -699,7 +715,10 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   // The sounds are made while the window and its GL driver start (the longest
   // wait of the start), so the first frame that plays one does not make it.
   std::future<std::vector<SynthClip>> clips;
-  if (audio) clips = std::async(std::launch::async, [] { return SynthesizeAllClips(22050); });
+  if (audio) {
+    clips = std::async(kThreads ? std::launch::async : std::launch::deferred,
+                       [] { return SynthesizeAllClips(22050); });
+  }
 
   auto devices = std::make_unique<DesktopDevices>(rt, options);
   if (!devices->OpenWindow(error)) return false;
@@ -727,84 +746,98 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   ads->SetScreenSize(d.Width(), d.Height());
   LocalAds& local = static_cast<LocalAds&>(InstallAds(rt, std::move(ads)));
   d.AttachAds(&local);
-  rt.Provide<Browser>(std::make_unique<XdgBrowser>(rt.log));
+#ifndef __EMSCRIPTEN__
+  rt.Provide<Browser>(std::make_unique<XdgBrowser>(rt.log));  // the page puts its own in
+#endif
   return true;
 }
 
-int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
-  DesktopDevices* d = rt.FindService<DesktopDevices>();
-  if (!d) return 1;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  Clock::time_point statsSince = last;
-  int statsFrames = 0;
-  double statsSeconds = 0;
-  int exitCode = 0;
-  for (int frame = 1;; ++frame) {
-    Clock::time_point start = Clock::now();
-    float seconds = std::chrono::duration<float>(start - last).count();
-    last = start;
-    if (options.frames > 0 || options.fixedStep) seconds = Runtime::kHeadlessFrame;
-    if (!d->PumpEvents(seconds)) break;
-    if (options.beforeFrame) options.beforeFrame();
-    rt.Frame(seconds);
+FrameLoop::FrameLoop(Runtime& rt, DesktopOptions options)
+    : rt_(rt), options_(std::move(options)) {
+  last_ = Clock::now();
+  statsSince_ = last_;
+}
 
-    bool finalFrame = options.frames > 0 && frame >= options.frames;
-    bool wantShot = d->TakeScreenshotRequest();
-    d->RenderFrame((finalFrame && !options.screenshotPath.empty()) || wantShot);
-    if (wantShot) {
-      std::string path = NewScreenshotPath(PlayerDataDirectory(options.dataDir));
-      std::string error;
-      if (d->SaveScreenshot(path, &error)) {
-        rt.log.Info("screenshot saved to " + path);
-      } else {
-        rt.log.Warning(error);
-      }
-    }
+bool FrameLoop::Step() {
+  DesktopDevices* d = rt_.FindService<DesktopDevices>();
+  if (!d) {
+    exitCode_ = 1;
+    return false;
+  }
+  ++frame_;
+  start_ = Clock::now();
+  float seconds = std::chrono::duration<float>(start_ - last_).count();
+  last_ = start_;
+  if (options_.frames > 0 || options_.fixedStep) seconds = Runtime::kHeadlessFrame;
+  if (!d->PumpEvents(seconds)) return false;
+  if (options_.beforeFrame) options_.beforeFrame();
+  rt_.Frame(seconds);
 
-    if (options.stats) {
-      // The moment the first picture is up, for the start-up benchmark.
-      if (frame == 1) {
-        std::printf("first frame shown\n");
-        std::fflush(stdout);
-      }
-      ++statsFrames;
-      statsSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-      if (Clock::now() - statsSince >= std::chrono::seconds(1)) {
-        const GlStats& s = d->LastStats();
-        std::printf(
-            "frame %.2f ms (%.0f fps), %d draw calls, %ld triangles; drawing data %.2f ms, draws "
-            "issued %.2f ms; %ld instances, %ld written to the GPU\n",
-            1000.0 * statsSeconds / statsFrames,
-            statsFrames / std::chrono::duration<double>(Clock::now() - statsSince).count(),
-            s.drawCalls, s.triangles, 1000.0 * s.buildSeconds, 1000.0 * s.drawSeconds, s.instances,
-            s.instancesWritten);
-        std::fflush(stdout);
-        statsSince = Clock::now();
-        statsFrames = 0;
-        statsSeconds = 0;
-      }
-    }
-
-    if (finalFrame) {
-      if (!options.screenshotPath.empty()) {
-        std::string error;
-        if (d->SaveScreenshot(options.screenshotPath, &error)) {
-          rt.log.Info("screenshot saved to " + options.screenshotPath);
-        } else {
-          rt.log.Error(error);
-          exitCode = 1;
-        }
-      }
-      break;
-    }
-    if (rt.time.targetFrameRate > 0) {
-      auto next = start + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(1.0 / rt.time.targetFrameRate));
-      std::this_thread::sleep_until(next);
+  bool finalFrame = options_.frames > 0 && frame_ >= options_.frames;
+  bool wantShot = d->TakeScreenshotRequest();
+  d->RenderFrame((finalFrame && !options_.screenshotPath.empty()) || wantShot);
+  if (wantShot) {
+    std::string path = NewScreenshotPath(PlayerDataDirectory(options_.dataDir));
+    std::string error;
+    if (d->SaveScreenshot(path, &error)) {
+      rt_.log.Info("screenshot saved to " + path);
+    } else {
+      rt_.log.Warning(error);
     }
   }
-  return exitCode;
+  if (options_.stats) PrintStats(*d);
+
+  if (finalFrame) {
+    if (!options_.screenshotPath.empty()) {
+      std::string error;
+      if (d->SaveScreenshot(options_.screenshotPath, &error)) {
+        rt_.log.Info("screenshot saved to " + options_.screenshotPath);
+      } else {
+        rt_.log.Error(error);
+        exitCode_ = 1;
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+void FrameLoop::PrintStats(const DesktopDevices& d) {
+  // The moment the first picture is up, for the start-up benchmark.
+  if (frame_ == 1) {
+    std::printf("first frame shown\n");
+    std::fflush(stdout);
+  }
+  ++statsFrames_;
+  statsSeconds_ += std::chrono::duration<double>(Clock::now() - start_).count();
+  if (Clock::now() - statsSince_ < std::chrono::seconds(1)) return;
+  const GlStats& s = d.LastStats();
+  std::printf(
+      "frame %.2f ms (%.0f fps), %d draw calls, %ld triangles; drawing data %.2f ms, draws "
+      "issued %.2f ms; %ld instances, %ld written to the GPU\n",
+      1000.0 * statsSeconds_ / statsFrames_,
+      statsFrames_ / std::chrono::duration<double>(Clock::now() - statsSince_).count(),
+      s.drawCalls, s.triangles, 1000.0 * s.buildSeconds, 1000.0 * s.drawSeconds, s.instances,
+      s.instancesWritten);
+  std::fflush(stdout);
+  statsSince_ = Clock::now();
+  statsFrames_ = 0;
+  statsSeconds_ = 0;
+}
+
+FrameLoop::Clock::time_point FrameLoop::NextDue() const {
+  if (rt_.time.targetFrameRate <= 0) return start_;
+  return start_ + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(1.0 / rt_.time.targetFrameRate));
+}
+
+int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
+  if (!rt.FindService<DesktopDevices>()) return 1;
+  FrameLoop loop(rt, options);
+  while (loop.Step()) {
+    if (rt.time.targetFrameRate > 0) std::this_thread::sleep_until(loop.NextDue());
+  }
+  return loop.ExitCode();
 }
 
 bool RunScriptFrame(Runtime& rt, bool drawn) {
@@ -819,6 +852,15 @@ bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
     return false;
   }
   return d->CaptureScreenshot(path, error);
+}
+
+bool WidgetCentreInWindow(Runtime& rt, const std::string& name, float* x, float* y) {
+  DesktopDevices* d = rt.FindService<DesktopDevices>();
+  Vec2 centre;
+  if (!d || !d->WidgetCentre(name, &centre)) return false;
+  *x = centre.x;
+  *y = centre.y;
+  return true;
 }
 
 bool SetWindowAdsFill(Runtime& rt, bool fill) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,34 @@ struct DesktopOptions {
 // message when there is no display or no OpenGL 3.3.
 bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::string* error);
 
+class DesktopDevices;
+
+// The window's frame loop, one frame a call: RunDesktopLoop calls it until it
+// says stop, waiting for each frame's due time; the browser calls it once an
+// animation frame.
+class FrameLoop {
+ public:
+  using Clock = std::chrono::steady_clock;
+  FrameLoop(Runtime& rt, DesktopOptions options);
+  // Handles the window's events, runs a frame and shows it (see RunDesktopLoop);
+  // false once the loop is over: the window was closed or `frames` have run.
+  bool Step();
+  // When the next frame is due at the game's target frame rate.
+  Clock::time_point NextDue() const;
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  void PrintStats(const DesktopDevices& d);
+
+  Runtime& rt_;
+  DesktopOptions options_;
+  int frame_ = 0;
+  int exitCode_ = 0;
+  Clock::time_point start_, last_, statsSince_;
+  int statsFrames_ = 0;
+  double statsSeconds_ = 0;
+};
+
 // Runs frames until the window is closed, or until `frames` frames have run (then
 // writes the screenshot if one was asked for). Frames are real time and honour
 // Time::targetFrameRate; a run with `frames` set steps 1/60 s a frame like a
@@ -55,6 +84,10 @@ bool RunScriptFrame(Runtime& rt, bool drawn = true);
 // Draws the current frame again (nothing moves; the developer console is left
 // out) and writes it as a PNG of the window's size. False with a message.
 bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error);
+
+// Where the named widget's centre is in the window's pixels, as a finger would
+// touch it; false when it is not shown (not active, hidden, under an advert).
+bool WidgetCentreInWindow(Runtime& rt, const std::string& name, float* x, float* y);
 
 // A script's `ads ready yes|no` in the window: turns the local test adverts' fill
 // on or off. False when the window's adverts are not in place.

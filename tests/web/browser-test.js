@@ -1,0 +1,259 @@
+// The browser build's tests, one a run: node browser-test.js TEST PAGE TOOLS GAME SOURCE
+//   TEST    which test (see `tests` below)
+//   PAGE    the folder scripts/web.sh built (index.html, blocktown.js, .wasm, .data)
+//   TOOLS   the folder puppeteer-core was installed in (scripts/web.sh)
+//   GAME    the native game program, whose headless runs are the reference
+//   SOURCE  the source tree (the suite's scenario scripts)
+// The page is served from 127.0.0.1 by this process and played in Debian's
+// chromium, headless, with its software WebGL and a fresh profile that is
+// removed at the end. Exit 0 passed, 1 failed, 77 skipped (no browser build).
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const [testName, pageDir, toolsDir, gameProgram, sourceDir] =
+  process.argv.slice(2).map((a, i) => (i > 0 && a ? path.resolve(a) : a));
+const scenarios = path.join(sourceDir || '', 'tests', 'scenarios');
+
+function skip(why) {
+  console.log('web test skipped: ' + why);
+  process.exit(77);
+}
+
+if (!pageDir || !fs.existsSync(path.join(pageDir, 'blocktown.wasm'))) {
+  skip('no browser build in ' + pageDir + ' (scripts/web.sh --build-only makes it)');
+}
+const puppeteerDir = path.join(toolsDir, 'node_modules', 'puppeteer-core');
+if (!fs.existsSync(puppeteerDir)) skip('no puppeteer-core in ' + toolsDir + ' (scripts/web.sh installs it)');
+const chromium = '/usr/bin/chromium';
+if (!fs.existsSync(chromium)) skip('no ' + chromium + ' (scripts/setup.sh --web installs it)');
+const puppeteer = require(puppeteerDir);
+
+// The page, and the suite's scripts under suite/.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.scn': 'text/plain' };
+function serve() {
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const root = url.startsWith('/suite/') ? scenarios : pageDir;
+    const rel = url.startsWith('/suite/') ? url.slice('/suite/'.length) : url.slice(1);
+    const file = path.resolve(root, rel || 'index.html');
+    if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) ||
+        fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length });
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function launch(profile) {
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--user-data-dir=' + profile];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: true, args,
+    protocolTimeout: 180000 });
+}
+
+// Failures, and the page's console errors (every test checks there are none).
+const problems = [];
+function check(ok, what) {
+  if (!ok) problems.push(what);
+  console.log((ok ? 'ok ' : 'FAILED ') + what);
+}
+
+function watch(page, consoleErrors) {
+  page.on('console', (m) => {
+    if (m.type() === 'error') consoleErrors.push(m.text());
+  });
+  page.on('pageerror', (e) => consoleErrors.push(String(e)));
+}
+
+async function openPage(browser, base, query, viewport, consoleErrors) {
+  const page = await browser.newPage();
+  watch(page, consoleErrors);
+  await page.setViewport(viewport || { width: 1280, height: 720 });
+  await page.goto(base + '/index.html' + (query || ''), { waitUntil: 'load' });
+  return page;
+}
+
+async function waitStarted(page) {
+  await page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
+}
+
+// Frames drawn since the game started, counted by the page.
+async function waitFrames(page, n) {
+  await page.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const step = () => (--left <= 0 ? resolve() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), n);
+}
+
+// How many different colours a screenshot of the page holds (sampled).
+async function colours(page) {
+  const shot = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < px.length; i += 4 * 97) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    return seen.size;
+  }, shot);
+}
+
+const query = (page, expression) =>
+  page.evaluate((e) => Module.ccall('bt_print', 'string', ['string'], [e]), expression);
+const centre = async (page, widget) => {
+  const at = await page.evaluate((w) => Module.ccall('bt_widget_centre', 'string', ['string'], [w]), widget);
+  if (!at) return null;
+  const [x, y] = at.split(' ').map(Number);
+  return { x, y };
+};
+
+// The native game's headless run of the scripts, one data folder for all parts.
+function headless(scripts) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-ref-'));
+  try {
+    return scripts.map((s) => {
+      const r = childProcess.spawnSync(gameProgram, ['--headless', '--script', path.join(scenarios, s),
+        '--data-dir', data], { encoding: 'utf8' });
+      return r.stdout;
+    });
+  } finally {
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+}
+
+async function scriptInPage(browser, base, script, consoleErrors) {
+  const page = await openPage(browser, base, '?script=suite/' + script, null, consoleErrors);
+  await page.waitForFunction(
+    () => /^\d+ passed, \d+ failed$/m.test(document.getElementById('script-output').textContent),
+    { timeout: 120000 });
+  // The last frame's saves reach IndexedDB before the page goes.
+  await page.waitForFunction(() => Module.blocktownStore.pending === 0, { timeout: 10000 });
+  const text = await page.evaluate(() => document.getElementById('script-output').textContent);
+  await page.close();
+  return text;
+}
+
+async function playScripts(browser, base, scripts, consoleErrors) {
+  const expected = headless(scripts);
+  for (let i = 0; i < scripts.length; ++i) {
+    const got = await scriptInPage(browser, base, scripts[i], consoleErrors);
+    check(got === expected[i], scripts[i] + ' prints in the page what it prints headless');
+    if (got !== expected[i]) {
+      console.log('--- headless\n' + expected[i] + '--- page\n' + got);
+    }
+  }
+}
+
+const tests = {
+  // The page loads and draws the start screen (not one colour), with its Play button.
+  async 'start-screen'(browser, base, errors) {
+    const page = await openPage(browser, base, '', null, errors);
+    await waitStarted(page);
+    await waitFrames(page, 20);
+    const scene = await query(page, 'scene');
+    check(scene === 'scene = "StartScreen"', 'the start screen is the scene (' + scene + ')');
+    if (process.env.BT_WEB_SHOT) await page.screenshot({ path: process.env.BT_WEB_SHOT });
+    const n = await colours(page);
+    check(n > 8, 'the start screen is drawn (' + n + ' colours sampled)');
+    check((await centre(page, 'PlayButton')) !== null, 'the Play button is on screen');
+  },
+  // A tap on Play (a touch on a phone-sized page) loads the city, and it is drawn.
+  async 'play-loads-city'(browser, base, errors) {
+    const page = await openPage(browser, base, '',
+      { width: 844, height: 390, hasTouch: true, isMobile: true }, errors);
+    await waitStarted(page);
+    await waitFrames(page, 10);
+    const play = await centre(page, 'PlayButton');
+    check(play !== null, 'the Play button is on screen');
+    if (!play) return;
+    await page.touchscreen.tap(play.x, play.y);
+    await page.waitForFunction(() => Module.ccall('bt_print', 'string', ['string'], ['scene']) ===
+      'scene = "FreeRoam"', { timeout: 60000 });
+    await waitFrames(page, 30);
+    check(true, 'the city is loaded after the tap');
+    const n = await colours(page);
+    check(n > 8, 'the city is drawn (' + n + ' colours sampled)');
+  },
+  // Scripts of the suite print exactly what they print headless.
+  async scripts(browser, base, errors) {
+    await playScripts(browser, base, ['runner_pose.scn', 'missions_1_car.1.scn', 'shops_gun_store.scn',
+      'player_car.scn'], errors);
+  },
+  // A two-part script: the first part's saves are read by the second, in a reloaded page.
+  async 'save-survives-reload'(browser, base, errors) {
+    await playScripts(browser, base, ['runner_prefs.1.scn', 'runner_prefs.2.scn'], errors);
+  },
+  // The autoplay, undrawn in the page as headless, completes missions 1 to 3.
+  async 'autoplay-mission-3'(browser, base, errors) {
+    const page = await openPage(browser, base, '?autoplay&headless&missions=3', null, []);
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    // The closing line gives the game and wall times.
+    const closing = (l) => l.startsWith('autoplay: ') && l.includes('wall time');
+    for (let i = 0; i < 600 && !lines.some(closing); ++i) await new Promise((r) => setTimeout(r, 200));
+    const last = lines.find(closing) || '(no closing line)';
+    console.log(last);
+    check(/^autoplay: missions 1 to 3 completed/.test(last), 'the autoplay completes missions 1 to 3');
+  },
+  // Start, Play, a few seconds in the city: the page's console says no error.
+  async 'no-console-errors'(browser, base, errors) {
+    const page = await openPage(browser, base, '', null, errors);
+    await waitStarted(page);
+    await waitFrames(page, 10);
+    const play = await centre(page, 'PlayButton');
+    if (play) await page.mouse.click(play.x, play.y);
+    await page.waitForFunction(() => Module.ccall('bt_print', 'string', ['string'], ['scene']) ===
+      'scene = "FreeRoam"', { timeout: 60000 });
+    await waitFrames(page, 120);
+    check(errors.length === 0, 'no console errors in the start screen and the city');
+  },
+};
+
+async function main() {
+  const test = tests[testName];
+  if (!test) {
+    console.log('unknown web test ' + testName + '; tests: ' + Object.keys(tests).join(', '));
+    process.exit(2);
+  }
+  const server = await serve();
+  const base = 'http://127.0.0.1:' + server.address().port;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-profile-'));
+  let browser;
+  const errors = [];
+  try {
+    browser = await launch(profile);
+    await test(browser, base, errors);
+    check(errors.length === 0, 'the console shows no error' + (errors.length ? ': ' + errors.join(' | ') : ''));
+  } catch (e) {
+    check(false, 'the test ran: ' + (e && e.stack ? e.stack : e));
+  } finally {
+    if (browser) await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(problems.length ? problems.length + ' checks failed' : 'all checks held');
+  process.exit(problems.length ? 1 : 0);
+}
+
+main();
