@@ -628,7 +628,11 @@ bool DesktopDevices::ScriptFrame(bool drawn) {
 namespace {
 double ThreadSeconds() {
   timespec t;
+#ifdef __EMSCRIPTEN__
+  clock_gettime(CLOCK_MONOTONIC, &t);  // the page's one thread has no CPU clock of its own
+#else
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#endif
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 }  // namespace

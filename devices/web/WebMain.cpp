@@ -102,6 +102,7 @@ int Main(const std::vector<std::string>& args) {
   desktop.width = o.screenGiven ? o.screenWidth : std::max(bt_page_width(), 320);
   desktop.height = o.screenGiven ? o.screenHeight : std::max(bt_page_height(), 240);
   desktop.adverts = !o.autoplay;
+  desktop.stats = o.stats;
   if (!InstallDesktopDevices(rt, desktop, &error)) {
     std::fprintf(stderr, "blocktown: the page cannot draw: %s\n", error.c_str());
     return 1;

@@ -9,6 +9,7 @@
   const script = query.get('script');
   if (query.has('autoplay')) args.push('--autoplay');
   if (query.has('headless')) args.push('--headless');
+  if (query.has('stats')) args.push('--stats');
   for (const name of ['seed', 'screen', 'missions']) {
     if (query.get(name)) args.push('--' + name, query.get(name));
   }
@@ -136,6 +137,11 @@
       }
     },
     onGameStarted() {
+      // The game's first frame runs in the next animation frame; the one after
+      // sees it shown.
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        window.blocktownTimes.firstFrame = performance.now();
+      }));
       document.getElementById('loading').hidden = true;
       document.getElementById('loading').style.display = 'none';
       if (!store.available) notice('This browser keeps no storage for this page: your progress is not saved.');

@@ -1,0 +1,134 @@
+// The browser build's figures (a benchmark, not a test): node measure.js PAGE TOOLS GAME [SHOTS]
+//   download  the code and scenes as a server sends them compressed (gzip -9)
+//   first     the first frame shown, after the page started loading (headless chromium,
+//             served from 127.0.0.1)
+//   fps       the city at 1280x720 in chromium's software WebGL at the lowest quality
+//   autoplay  all ten missions undrawn under node against the native headless build
+// With SHOTS, the page's pictures at phone size (844x390, touch) and desktop size
+// (1280x720) go there: the start screen and the city.
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+
+const [pageDir, toolsDir, gameProgram, shotsDir] = process.argv.slice(2).map((a) => path.resolve(a));
+const puppeteer = require(path.join(toolsDir, 'node_modules', 'puppeteer-core'));
+
+function downloadSize() {
+  let raw = 0, packed = 0;
+  for (const f of fs.readdirSync(pageDir)) {
+    const body = fs.readFileSync(path.join(pageDir, f));
+    raw += body.length;
+    packed += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { raw, packed };
+}
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = path.basename(new URL(req.url, 'http://x').pathname) || 'index.html';
+    const file = path.join(pageDir, name);
+    if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    const body = fs.readFileSync(file);
+    const type = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+      '.css': 'text/css' }[path.extname(file)] || 'application/octet-stream';
+    res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const print = (page, e) => page.evaluate((x) => Module.ccall('bt_print', 'string', ['string'], [x]), e);
+
+async function startAndPlay(browser, base, viewport, shots, name) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.goto(base + '/index.html', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.blocktownTimes.firstFrame !== undefined, { timeout: 60000 });
+  const first = await page.evaluate(() => window.blocktownTimes.firstFrame);
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 1500)));
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-' + name + '-start.png') });
+  const at = await page.evaluate(() => Module.ccall('bt_widget_centre', 'string', ['string'], ['PlayButton']));
+  const [x, y] = at.split(' ').map(Number);
+  if (viewport.hasTouch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+  await page.waitForFunction(() => Module.ccall('bt_print', 'string', ['string'], ['scene']) ===
+    'scene = "FreeRoam"', { timeout: 60000 });
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 3000)));
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-' + name + '-city.png') });
+  return { page, first };
+}
+
+async function framesPerSecond(page, seconds) {
+  return page.evaluate((s) => new Promise((resolve) => {
+    let frames = 0;
+    const start = performance.now();
+    const step = (now) => {
+      ++frames;
+      if (now - start >= s * 1000) resolve((frames * 1000) / (now - start));
+      else requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  }), seconds);
+}
+
+function wallTime(line) {
+  const m = /wall time ([0-9.]+) s/.exec(line || '');
+  return m ? Number(m[1]) : NaN;
+}
+
+async function main() {
+  const size = downloadSize();
+  console.log(`download: ${(size.packed / 1048576).toFixed(2)} MB compressed (gzip -9), ` +
+    `${(size.raw / 1048576).toFixed(2)} MB raw; budget 4 MB compressed`);
+
+  const server = await serve();
+  const base = 'http://127.0.0.1:' + server.address().port;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-measure-'));
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--user-data-dir=' + profile];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
+    protocolTimeout: 180000 });
+  try {
+    const desk = await startAndPlay(browser, base, { width: 1280, height: 720 }, shotsDir, 'desktop');
+    console.log(`first frame: ${(desk.first / 1000).toFixed(2)} s after the page started loading; budget 3 s`);
+    const quality = await print(desk.page, 'prefs.int:GraphicsQuality');
+    const fps = await framesPerSecond(desk.page, 5);
+    console.log(`city at 1280x720, software WebGL, ${quality}: ${fps.toFixed(1)} frames a second; budget 30`);
+    await desk.page.close();
+    if (shotsDir) {
+      const phone = await startAndPlay(browser, base,
+        { width: 844, height: 390, hasTouch: true, isMobile: true }, shotsDir, 'phone');
+      await phone.page.close();
+      // Held upright, the page asks to be turned.
+      const upright = await browser.newPage();
+      await upright.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+      await upright.goto(base + '/index.html', { waitUntil: 'load' });
+      await upright.waitForFunction(() => window.blocktownTimes.firstFrame !== undefined);
+      await upright.screenshot({ path: path.join(shotsDir, 'web-phone-upright.png') });
+      await upright.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-native-'));
+  const native = childProcess.spawnSync(gameProgram, ['--headless', '--autoplay', '--data-dir', data],
+    { encoding: 'utf8' }).stdout.trim().split('\n').pop();
+  fs.rmSync(data, { recursive: true, force: true });
+  const wasm = childProcess.spawnSync('node', ['--no-experimental-fetch', 'blocktown.js', '--headless',
+    '--autoplay'], { cwd: pageDir, encoding: 'utf8' }).stdout.trim().split('\n').pop();
+  console.log('autoplay native: ' + native);
+  console.log('autoplay wasm under node: ' + wasm);
+  console.log(`autoplay: wasm takes ${(wallTime(wasm) / wallTime(native)).toFixed(2)}x the native time; budget 2.5x`);
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
