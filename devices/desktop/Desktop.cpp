@@ -16,6 +16,7 @@
 #include "devices/desktop/Screenshot.h"
 #include "devices/desktop/UiRenderer.h"
 #include "devices/desktop/WindowControls.h"
+#include "devices/desktop/X11Window.h"
 #ifndef __EMSCRIPTEN__
 #include "devices/desktop/XdgBrowser.h"
 #endif
@@ -318,8 +319,15 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   return true;
 }
 
+void DesktopDevices::DrawableSize(int* w, int* h) const {
+  SDL_GL_GetDrawableSize(window_, w, h);
+  // Where the X server knows better (a full-screen request that no window
+  // manager carried out), the picture and the HUD follow the real window.
+  X11WindowSize(window_, w, h);
+}
+
 void DesktopDevices::Resized() {
-  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  DrawableSize(&width_, &height_);
   width_ = std::max(width_, 1);
   height_ = std::max(height_, 1);
   if (Screen* screen = rt_.FindService<Screen>()) screen->SetSize(width_, height_);
@@ -329,7 +337,9 @@ void DesktopDevices::Resized() {
 
 Vec2 DesktopDevices::WindowToPixels(float x, float y) const {
   int ww = 1, wh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
+  // Pointer positions come in the window's own units: the X server's where it
+  // has the window (see DrawableSize).
+  if (!X11WindowSize(window_, &ww, &wh)) SDL_GetWindowSize(window_, &ww, &wh);
   return {x * static_cast<float>(width_) / static_cast<float>(std::max(ww, 1)),
           y * static_cast<float>(height_) / static_cast<float>(std::max(wh, 1))};
 }
@@ -575,6 +585,10 @@ bool DesktopDevices::PumpEvents(float seconds) {
     if (e.type == SDL_QUIT) open = false;
     HandleEvent(e);
   }
+  // A size change not every system reports (full screen without a window manager).
+  int w = 0, h = 0;
+  DrawableSize(&w, &h);
+  if (std::max(w, 1) != width_ || std::max(h, 1) != height_) Resized();
   if (controls_) controls_->Frame(seconds);
   // An advert holds the game while it is up.
   bool advert = ads_ && ads_->Showing();

@@ -74,6 +74,8 @@ class DesktopDevices {
   bool ConsoleKey(SDL_Keycode key, bool repeat);
   void Draw(float particleStep, bool console);
   void AddSkidMarks(Scene& scene);
+  // The drawable's size in pixels as it really is (see X11WindowSize).
+  void DrawableSize(int* w, int* h) const;
   void Resized();
   void SetFocus(bool focused);
   void ToggleFullscreen();
