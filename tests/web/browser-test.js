@@ -216,6 +216,49 @@ const tests = {
     console.log(last);
     check(/^autoplay: missions 1 to 3 completed/.test(last), 'the autoplay completes missions 1 to 3');
   },
+  // Where the browser refuses storage the game still plays, and the page says once
+  // that progress is not saved.
+  async 'storage-refused'(browser, base, errors) {
+    const page = await browser.newPage();
+    watch(page, errors);
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', {
+        get() { throw new DOMException('storage is off', 'SecurityError'); } });
+    });
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.goto(base + '/index.html', { waitUntil: 'load' });
+    await waitStarted(page);
+    const notice = await page.evaluate(() => {
+      const n = document.getElementById('notice');
+      return n.hidden ? '' : n.textContent;
+    });
+    check(/not saved/.test(notice), 'the page says progress is not saved (' + notice + ')');
+    const play = await centre(page, 'PlayButton');
+    if (play) await page.mouse.click(play.x, play.y);
+    await page.waitForFunction(() => Module.ccall('bt_print', 'string', ['string'], ['scene']) ===
+      'scene = "FreeRoam"', { timeout: 60000 });
+    check(true, 'Play loads the city without storage');
+  },
+  // Privacy Policy opens its address in a new tab that has no hold on the game's page.
+  async 'privacy-new-tab'(browser, base, errors) {
+    const address = base + '/privacy-page';
+    const page = await openPage(browser, base, '?privacy-url=' + encodeURIComponent(address), null, errors);
+    await waitStarted(page);
+    await waitFrames(page, 5);
+    const button = await centre(page, 'PrivacyPolicy');
+    check(button !== null, 'the Privacy Policy button is on screen');
+    if (!button) return;
+    const opened = new Promise((resolve) => browser.on('targetcreated', resolve));
+    await page.mouse.click(button.x, button.y);
+    const target = await Promise.race([opened, new Promise((r) => setTimeout(() => r(null), 20000))]);
+    check(target !== null && target.url() === address, 'a new tab opens ' + address +
+      (target ? ' (' + target.url() + ')' : ''));
+    if (!target) return;
+    const tab = await target.page();
+    check(tab !== null && (await tab.evaluate(() => window.opener)) === null,
+      'the new tab has no opener');
+    check((await query(page, 'scene')) === 'scene = "StartScreen"', 'the game stays on its start screen');
+  },
   // Start, Play, a few seconds in the city: the page's console says no error.
   async 'no-console-errors'(browser, base, errors) {
     const page = await openPage(browser, base, '', null, errors);

@@ -10,7 +10,7 @@
   if (query.has('autoplay')) args.push('--autoplay');
   if (query.has('headless')) args.push('--headless');
   if (query.has('stats')) args.push('--stats');
-  for (const name of ['seed', 'screen', 'missions']) {
+  for (const name of ['seed', 'screen', 'missions', 'privacy-url']) {
     if (query.get(name)) args.push('--' + name, query.get(name));
   }
   if (script) args.push('--script', '/scripts/run.scn');
@@ -166,18 +166,8 @@
   };
   window.Module = Module;
 
-  // Browsers start sound only after a touch, click or key.
-  function startSound() {
-    const al = window.AL || (typeof AL !== 'undefined' ? AL : null);
-    if (al && al.contexts) {
-      for (const c of Object.values(al.contexts)) {
-        if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
-      }
-    }
-  }
-  for (const type of ['pointerdown', 'touchstart', 'keydown']) {
-    window.addEventListener(type, startSound, { capture: true, passive: true });
-  }
+  // Sound: emscripten's OpenAL resumes its audio context on the first touch,
+  // click or key, as browsers require.
   // No page scroll or pinch zoom while playing.
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', (e) => e.preventDefault());
