@@ -17,6 +17,7 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/scenario/Scenario.h"
 #include "devices/desktop/Desktop.h"
+#include "devices/desktop/FrameLoop.h"
 #include "devices/web/WebBrowser.h"
 #include "devices/web/WebStore.h"
 #include "engine/core/Runtime.h"
