@@ -1,6 +1,7 @@
 // The game in a web page. The page turns its address into the command line
 // (page/index.html: ?script=PATH, ?autoplay, ?seed=N, ?screen=WxH) and calls
 // main; the frames then run once an animation frame.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <chrono>
@@ -164,6 +165,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bt_print(const char* expression) {
   answer = out.str();
   while (!answer.empty() && answer.back() == '\n') answer.pop_back();
   return answer.c_str();
+}
+
+// The page was resized or the phone turned: the canvas takes the page's size
+// (SDL's own handler misses some of those changes); the frame that follows lays
+// the picture and the HUD out for it.
+extern "C" EMSCRIPTEN_KEEPALIVE void bt_page_resized(int width, int height) {
+  if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowSize(window, width, height);
+  }
 }
 
 int main(int argc, char** argv) {

@@ -216,6 +216,31 @@ const tests = {
     console.log(last);
     check(/^autoplay: missions 1 to 3 completed/.test(last), 'the autoplay completes missions 1 to 3');
   },
+  // The canvas and the HUD follow the page: a desktop window, a phone sideways, the
+  // phone turned upright; the page itself never scrolls.
+  async 'follows-resize'(browser, base, errors) {
+    const page = await openPage(browser, base, '', null, errors);
+    await waitStarted(page);
+    const sizes = [{ width: 1280, height: 720 },
+      { width: 844, height: 390, hasTouch: true, isMobile: true },
+      { width: 390, height: 844, hasTouch: true, isMobile: true }];
+    for (const size of sizes) {
+      await page.setViewport(size);
+      await waitFrames(page, 10);
+      const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      const play = await centre(page, 'PlayButton');
+      const name = size.width + 'x' + size.height;
+      check(canvas[0] === size.width && canvas[1] === size.height,
+        'the canvas is ' + name + ' (' + canvas.join('x') + ')');
+      check(play !== null && Math.abs(play.x - size.width / 2) < 2,
+        'the Play button stands in the middle of ' + name + (play ? ' (x ' + play.x + ')' : ''));
+    }
+    await page.touchscreen.touchStart(200, 600);
+    await page.touchscreen.touchMove(200, 200);
+    await page.touchscreen.touchEnd();
+    check((await page.evaluate(() => window.scrollY + document.documentElement.scrollTop)) === 0,
+      'a drag does not scroll the page');
+  },
   // Where the browser refuses storage the game still plays, and the page says once
   // that progress is not saved.
   async 'storage-refused'(browser, base, errors) {

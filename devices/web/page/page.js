@@ -168,6 +168,13 @@
 
   // Sound: emscripten's OpenAL resumes its audio context on the first touch,
   // click or key, as browsers require.
+  // The canvas follows the page (a resize, a phone turned), unless ?screen fixed its size.
+  function resized() {
+    if (!query.get('screen') && Module._bt_page_resized) Module._bt_page_resized(innerWidth, innerHeight);
+  }
+  window.addEventListener('resize', resized);
+  window.addEventListener('orientationchange', () => setTimeout(resized, 100));
+
   // No page scroll or pinch zoom while playing.
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', (e) => e.preventDefault());
