@@ -590,7 +590,12 @@ bool DesktopDevices::SaveScreenshot(const std::string& path, std::string* error)
 bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::string* error) {
   // Asked before anything starts threads: see OpenAlOutput::ProbeDefaultDevice.
   AudioSystem* audio = rt.FindService<AudioSystem>();
+#ifdef __EMSCRIPTEN__
+  // The page's sound is the browser's Web Audio: there is always a device to open.
+  bool soundDevice = audio != nullptr;
+#else
   bool soundDevice = audio ? OpenAlOutput::ProbeDefaultDevice() : false;
+#endif
 
   // The sounds are made while the window and its GL driver start (the longest
   // wait of the start), so the first frame that plays one does not make it.

@@ -192,6 +192,10 @@ const tests = {
       'scene = "FreeRoam"', { timeout: 60000 });
     await waitFrames(page, 30);
     check(true, 'the city is loaded after the tap');
+    const sound = await page.evaluate(() => (typeof AL === 'undefined' ? [] :
+      Object.values(AL.contexts).filter((c) => c && c.audioCtx).map((c) => c.audioCtx.state)));
+    // Browsers hold sound back until the page is touched; the tap on Play was that.
+    check(sound.includes('running'), 'the sound started with the first touch (' + sound.join(', ') + ')');
     const n = await colours(page);
     check(n > 8, 'the city is drawn (' + n + ' colours sampled)');
   },
@@ -283,6 +287,21 @@ const tests = {
     check(tab !== null && (await tab.evaluate(() => window.opener)) === null,
       'the new tab has no opener');
     check((await query(page, 'scene')) === 'scene = "StartScreen"', 'the game stays on its start screen');
+  },
+  // On a phone-sized page (844x390, touch) the attract mode plays mission 1 drawn,
+  // in real time, through the HUD's touch controls at the phone's layout.
+  async 'phone-mission-1'(browser, base, errors) {
+    const page = await browser.newPage();
+    watch(page, errors);
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
+    await page.goto(base + '/index.html?autoplay&missions=1', { waitUntil: 'load' });
+    const closing = (l) => l.startsWith('autoplay: ') && l.includes('wall time');
+    for (let i = 0; i < 900 && !lines.some(closing); ++i) await new Promise((r) => setTimeout(r, 200));
+    const last = lines.find(closing) || '(no closing line)';
+    console.log(last);
+    check(/^autoplay: missions 1 to 1 completed/.test(last), 'mission 1 is played on the phone-sized page');
   },
   // Start, Play, a few seconds in the city: the page's console says no error.
   async 'no-console-errors'(browser, base, errors) {
