@@ -382,9 +382,11 @@ constexpr float kShadowBiasFlat = 0.04f;
 constexpr float kShadowBiasSlope = 0.12f;
 
 #ifdef __EMSCRIPTEN__
+constexpr bool kWholeUploads = true;
 constexpr GLenum kInstanceTarget = GL_TEXTURE_2D;
 constexpr GLenum kDepthTexelType = GL_UNSIGNED_INT;  // ES takes no floats for DEPTH_COMPONENT24
 #else
+constexpr bool kWholeUploads = false;
 constexpr GLenum kInstanceTarget = GL_TEXTURE_BUFFER;
 constexpr GLenum kDepthTexelType = GL_FLOAT;
 #endif
@@ -623,8 +625,10 @@ long SceneRenderer::UploadInstances(const RenderScene& scene) {
   // The same build again (a screenshot of the frame on screen): nothing to send.
   if (scene.series == series_ && scene.build == build_ && series_ != 0) return 0;
   const size_t n = std::min(scene.instances.size(), maxInstances_);
-  const bool whole =
-      scene.allChanged || scene.series != series_ || scene.build != build_ + 1 || n > capacity_;
+  // WebGL pays for each upload call far more than for its bytes (the whole city's
+  // instances are a few rows of the texture): there everything goes at once.
+  const bool whole = kWholeUploads || scene.allChanged || scene.series != series_ ||
+                     scene.build != build_ + 1 || n > capacity_;
   series_ = scene.series;
   build_ = scene.build;
   if (whole) {
