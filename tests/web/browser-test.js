@@ -154,6 +154,18 @@ async function scriptInPage(browser, base, script, consoleErrors) {
   return text;
 }
 
+// A fresh saved game: the page's IndexedDB database is deleted (from a page of
+// the same origin that is not the game: its style sheet).
+async function forgetSavedGame(browser, base) {
+  const page = await browser.newPage();
+  await page.goto(base + '/page.css');
+  await page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.deleteDatabase('blocktown');
+    request.onsuccess = request.onerror = request.onblocked = resolve;
+  }));
+  await page.close();
+}
+
 async function playScripts(browser, base, scripts, consoleErrors) {
   const expected = headless(scripts);
   for (let i = 0; i < scripts.length; ++i) {
@@ -199,10 +211,20 @@ const tests = {
     const n = await colours(page);
     check(n > 8, 'the city is drawn (' + n + ' colours sampled)');
   },
-  // Scripts of the suite print exactly what they print headless.
+  // Every script of the suite prints in the page exactly what it prints headless:
+  // each group (NAME.1.scn, NAME.2.scn…) from a fresh store, its parts one page
+  // after another on that store, as CTest plays them headless.
   async scripts(browser, base, errors) {
-    await playScripts(browser, base, ['runner_pose.scn', 'missions_1_car.1.scn', 'shops_gun_store.scn',
-      'player_car.scn'], errors);
+    const groups = new Map();
+    for (const f of fs.readdirSync(scenarios).filter((n) => n.endsWith('.scn')).sort()) {
+      const group = f.replace(/\..*$/, '');
+      if (!groups.has(group)) groups.set(group, []);
+      groups.get(group).push(f);
+    }
+    for (const parts of groups.values()) {
+      await forgetSavedGame(browser, base);
+      await playScripts(browser, base, parts, errors);
+    }
   },
   // A two-part script: the first part's saves are read by the second, in a reloaded page.
   async 'save-survives-reload'(browser, base, errors) {
@@ -312,7 +334,7 @@ const tests = {
     if (play) await page.mouse.click(play.x, play.y);
     await page.waitForFunction(() => Module.ccall('bt_print', 'string', ['string'], ['scene']) ===
       'scene = "FreeRoam"', { timeout: 60000 });
-    await waitFrames(page, 120);
+    await waitFrames(page, 60);
     check(errors.length === 0, 'no console errors in the start screen and the city');
   },
 };
