@@ -178,10 +178,23 @@ async function playScripts(browser, base, scripts, consoleErrors) {
 }
 
 const tests = {
-  // The page loads and draws the start screen (not one colour), with its Play button.
+  // The page loads (its bar counting the bytes) and draws the start screen (not one
+  // colour), with its Play button.
   async 'start-screen'(browser, base, errors) {
-    const page = await openPage(browser, base, '', null, errors);
-    await waitStarted(page);
+    const page = await browser.newPage();
+    watch(page, errors);
+    await page.setViewport({ width: 1280, height: 720 });
+    // A slow line (4 MB/s), so the bar is seen moving.
+    await page.emulateNetworkConditions({ download: 4 * 1024 * 1024, upload: 1024 * 1024, latency: 20 });
+    const seen = new Set();
+    await page.goto(base + '/index.html', { waitUntil: 'domcontentloaded' });
+    while (!(await page.evaluate(() => document.getElementById('loading').hidden))) {
+      seen.add(await page.evaluate(() => document.getElementById('loading-text').textContent));
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const counts = [...seen].filter((t) => /[0-9.]+ MB of [0-9.]+ MB/.test(t));
+    check(counts.length >= 3, 'the loading bar counts the bytes (' + counts.slice(0, 3).join(' | ') + ' …)');
+    await page.emulateNetworkConditions(null);
     await waitFrames(page, 20);
     const scene = await query(page, 'scene');
     check(scene === 'scene = "StartScreen"', 'the start screen is the scene (' + scene + ')');

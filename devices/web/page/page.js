@@ -129,13 +129,6 @@
       console.warn(text);
       if (script) output.textContent += text + '\n';
     },
-    setStatus(text) {
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) {
-        progress.data = [Number(m[1]), Number(m[2])];
-        showProgress();
-      }
-    },
     onGameStarted() {
       // The game's first frame runs in the next animation frame; the one after
       // sees it shown.
@@ -190,14 +183,18 @@
     legend.hidden = !legend.hidden;
   });
 
+  // The code and the scenes download side by side, counted in one bar; the game's
+  // script starts once both are here.
   const started = performance.now();
   window.blocktownTimes = { started };
-  fetchWithProgress('blocktown.wasm', 'code').then((bytes) => {
-    Module.wasmBinary = bytes;
-    const tag = document.createElement('script');
-    tag.src = 'blocktown.js';
-    document.body.appendChild(tag);
-  }).catch((e) => {
-    loadingText.textContent = 'The game could not be loaded: ' + e.message;
-  });
+  Promise.all([fetchWithProgress('blocktown.wasm', 'code'), fetchWithProgress('blocktown.data', 'data')])
+    .then(([code, data]) => {
+      Module.wasmBinary = code;
+      Module.getPreloadedPackage = () => data.buffer;
+      const tag = document.createElement('script');
+      tag.src = 'blocktown.js';
+      document.body.appendChild(tag);
+    }).catch((e) => {
+      loadingText.textContent = 'The game could not be loaded: ' + e.message;
+    });
 })();
