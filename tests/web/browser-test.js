@@ -337,6 +337,8 @@ const tests = {
     const last = lines.find(closing) || '(no closing line)';
     console.log(last);
     check(/^autoplay: missions 1 to 1 completed/.test(last), 'mission 1 is played on the phone-sized page');
+    const shift = await page.evaluate(() => [scrollX, scrollY, visualViewport.offsetTop]);
+    check(shift.every((v) => v === 0), 'the page never moved under the game (' + shift.join(', ') + ')');
   },
   // Start, Play, a few seconds in the city: the page's console says no error.
   async 'no-console-errors'(browser, base, errors) {

@@ -168,7 +168,9 @@
   window.addEventListener('resize', resized);
   window.addEventListener('orientationchange', () => setTimeout(resized, 100));
 
-  // No page scroll or pinch zoom while playing.
+  // No page scroll or pinch zoom while playing (nothing may move the page, not
+  // even a focus change).
+  window.addEventListener('scroll', () => { if (scrollX || scrollY) scrollTo(0, 0); });
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', (e) => e.preventDefault());
   document.addEventListener('dblclick', (e) => e.preventDefault());
