@@ -93,6 +93,7 @@ async function main() {
     '--ignore-gpu-blocklist', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run', '--user-data-dir=' + profile];
   if (process.getuid() === 0) args.push('--no-sandbox');
+  let pageAutoplay;
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
     protocolTimeout: 180000 });
   try {
@@ -102,6 +103,15 @@ async function main() {
     const fps = await framesPerSecond(desk.page, 5);
     console.log(`city at 1280x720, software WebGL, ${quality}: ${fps.toFixed(1)} frames a second; budget 30`);
     await desk.page.close();
+    // The whole autoplay undrawn in the page, as --headless --autoplay.
+    const bot = await browser.newPage();
+    const lines = [];
+    bot.on('console', (m) => lines.push(m.text()));
+    await bot.goto(base + '/index.html?autoplay&headless', { waitUntil: 'load' });
+    const closing = (l) => l.startsWith('autoplay: ') && l.includes('wall time');
+    for (let i = 0; i < 1500 && !lines.some(closing); ++i) await new Promise((r) => setTimeout(r, 100));
+    pageAutoplay = lines.find(closing);
+    await bot.close();
     if (shotsDir) {
       const phone = await startAndPlay(browser, base,
         { width: 844, height: 390, hasTouch: true, isMobile: true }, shotsDir, 'phone');
@@ -128,7 +138,9 @@ async function main() {
     '--autoplay'], { cwd: pageDir, encoding: 'utf8' }).stdout.trim().split('\n').pop();
   console.log('autoplay native: ' + native);
   console.log('autoplay wasm under node: ' + wasm);
-  console.log(`autoplay: wasm takes ${(wallTime(wasm) / wallTime(native)).toFixed(2)}x the native time; budget 2.5x`);
+  console.log('autoplay wasm in the page: ' + pageAutoplay);
+  console.log(`autoplay: wasm takes ${(wallTime(wasm) / wallTime(native)).toFixed(2)}x the native time ` +
+    `under node, ${(wallTime(pageAutoplay) / wallTime(native)).toFixed(2)}x in the page; budget 2.5x`);
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });
