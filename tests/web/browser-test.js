@@ -305,8 +305,11 @@ const tests = {
   },
   // Privacy Policy opens its address in a new tab that has no hold on the game's page.
   async 'privacy-new-tab'(browser, base, errors) {
-    const address = base + '/privacy-page';
-    const page = await openPage(browser, base, '?privacy-url=' + encodeURIComponent(address), null, errors);
+    // The configured address (the page's own address cannot change it); with no
+    // network here the tab shows an error page, which is not the game's.
+    const address = 'https://blocktown.example/privacy';
+    const page = await openPage(browser, base, '?privacy-url=' + encodeURIComponent(base + '/elsewhere'),
+      null, errors);
     await waitStarted(page);
     await waitFrames(page, 5);
     const button = await centre(page, 'PrivacyPolicy');

@@ -10,7 +10,9 @@
   if (query.has('autoplay')) args.push('--autoplay');
   if (query.has('headless')) args.push('--headless');
   if (query.has('stats')) args.push('--stats');
-  for (const name of ['seed', 'screen', 'missions', 'privacy-url']) {
+  // Only options that change nothing outside the game: an address anyone can send
+  // must not choose what the game opens (the privacy page stays the configured one).
+  for (const name of ['seed', 'screen', 'missions']) {
     if (query.get(name)) args.push('--' + name, query.get(name));
   }
   if (script) args.push('--script', '/scripts/run.scn');
