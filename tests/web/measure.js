@@ -81,6 +81,33 @@ function wallTime(line) {
   return m ? Number(m[1]) : NaN;
 }
 
+// The city's frame rate in a browser of its own; `unpaced` turns off headless
+// chromium's vsync pacing (its software compositor's frame schedule, not the
+// drawing, caps the paced figure on a busy machine).
+async function cityFrameRate(base, unpaced) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-fps-'));
+  const args = browserArgs(profile);
+  if (unpaced) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
+    protocolTimeout: 180000 });
+  try {
+    const city = await startAndPlay(browser, base, { width: 1280, height: 720 }, null, 'fps');
+    const quality = await print(city.page, 'prefs.int:GraphicsQuality');
+    return { fps: await framesPerSecond(city.page, 5), quality };
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+function browserArgs(profile) {
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--user-data-dir=' + profile];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
 async function main() {
   const size = downloadSize();
   console.log(`download: ${(size.packed / 1048576).toFixed(2)} MB compressed (gzip -9), ` +
@@ -89,19 +116,13 @@ async function main() {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-measure-'));
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--ignore-gpu-blocklist', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--user-data-dir=' + profile];
-  if (process.getuid() === 0) args.push('--no-sandbox');
+  const args = browserArgs(profile);
   let pageAutoplay;
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
     protocolTimeout: 180000 });
   try {
     const desk = await startAndPlay(browser, base, { width: 1280, height: 720 }, shotsDir, 'desktop');
     console.log(`first frame: ${(desk.first / 1000).toFixed(2)} s after the page started loading; budget 3 s`);
-    const quality = await print(desk.page, 'prefs.int:GraphicsQuality');
-    const fps = await framesPerSecond(desk.page, 5);
-    console.log(`city at 1280x720, software WebGL, ${quality}: ${fps.toFixed(1)} frames a second; budget 30`);
     await desk.page.close();
     // The whole autoplay undrawn in the page, as --headless --autoplay.
     const bot = await browser.newPage();
@@ -126,9 +147,15 @@ async function main() {
     }
   } finally {
     await browser.close();
-    server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+
+  for (const unpaced of [false, true]) {
+    const r = await cityFrameRate(base, unpaced);
+    console.log(`city at 1280x720, software WebGL, ${r.quality}` +
+      (unpaced ? ', vsync pacing off' : ', paced') + `: ${r.fps.toFixed(1)} frames a second; budget 30`);
+  }
+  server.close();
 
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-native-'));
   const native = childProcess.spawnSync(gameProgram, ['--headless', '--autoplay', '--data-dir', data],
