@@ -280,6 +280,33 @@ const tests = {
     check((await page.evaluate(() => window.scrollY + document.documentElement.scrollTop)) === 0,
       'a drag does not scroll the page');
   },
+  // A tab killed while its saves are still being written keeps whole frames: the
+  // store's frame of changes (here two keys written together, 2000 frames in a
+  // row) is all there or not at all, and the game starts on what was kept.
+  async 'killed-tab'(browser, base, errors) {
+    const doomed = await browser.newPage();
+    await doomed.setViewport({ width: 640, height: 360 });
+    await doomed.goto(base + '/index.html', { waitUntil: 'load' });
+    await waitStarted(doomed);
+    const pending = await doomed.evaluate(() => {
+      for (let i = 1; i <= 2000; ++i) {
+        Module.blocktownStore.write('int\t' + i + '\tKillTestA\nint\t' + i + '\tKillTestB\n');
+      }
+      return Module.blocktownStore.pending;
+    });
+    const session = await doomed.target().createCDPSession();
+    session.send('Page.crash').catch(() => {});
+    await new Promise((r) => setTimeout(r, 1000));
+    check(pending > 0, 'the tab was killed with ' + pending + ' frames of saves in flight');
+    const page = await openPage(browser, base, '', null, errors);
+    await waitStarted(page);
+    const kept = await page.evaluate(() => ['KillTestA', 'KillTestB'].map((k) => {
+      const v = Module.blocktownStore.values.get(k);
+      return v ? v.value : 0;
+    }));
+    check(kept[0] === kept[1], 'both keys of a frame were kept together (' + kept.join(', ') + ')');
+    check((await query(page, 'scene')) === 'scene = "StartScreen"', 'the game starts on the kept store');
+  },
   // Where the browser refuses storage the game still plays, and the page says once
   // that progress is not saved.
   async 'storage-refused'(browser, base, errors) {
