@@ -143,8 +143,9 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace bt
 
 // For the page's tests: "X Y", the centre of the named widget in the canvas's
-// pixels, or "" when it is not shown; and a scenario script's expression
-// (`scene`, `text:NAME`, `prefs.int:KEY`…) as `print` writes it.
+// pixels, or "" when it is not shown; a line of a scenario script run in the
+// game as it stands, with what it printed; and an expression (`scene`,
+// `text:NAME`, `prefs.int:KEY`…) as `print` writes it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bt_widget_centre(const char* name) {
   static std::string answer;
   float x = 0, y = 0;
@@ -155,16 +156,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bt_widget_centre(const char* name) {
   return answer.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bt_print(const char* expression) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bt_console(const char* line) {
   static std::string answer;
   answer.clear();
   if (!bt::thePage) return answer.c_str();
-  std::ostringstream out;
-  bt::ScenarioRunner runner(bt::thePage->rt, out);
-  runner.RunLine(std::string("print ") + expression, 1);
+  // One runner for the page's life, as the window's developer console: a `hold`
+  // stays held for the lines after it. Its frames run at once, undrawn.
+  static std::ostringstream out;
+  static bt::ScenarioRunner runner(bt::thePage->rt, out);
+  static int lineNumber = 0;
+  out.str("");
+  runner.RunLine(line, ++lineNumber);
   answer = out.str();
   while (!answer.empty() && answer.back() == '\n') answer.pop_back();
   return answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bt_print(const char* expression) {
+  return bt_console((std::string("print ") + expression).c_str());
 }
 
 // The page was resized or the phone turned: the canvas takes the page's size

@@ -307,6 +307,40 @@ const tests = {
     check(kept[0] === kept[1], 'both keys of a frame were kept together (' + kept.join(', ') + ')');
     check((await query(page, 'scene')) === 'scene = "StartScreen"', 'the game starts on the kept store');
   },
+  // The local test advert is drawn in the page over the game (here the rewarded
+  // video of "Get Coins" at the gun store), and its Skip button closes it.
+  async advert(browser, base, errors) {
+    const page = await openPage(browser, base, '', null, errors);
+    await waitStarted(page);
+    const run = (line) => page.evaluate((l) => Module.ccall('bt_console', 'string', ['string'], [l]), line);
+    for (const line of ['load FreeRoam', 'seconds 1', 'set GUIControls.TotalCoins 0',
+      'teleport PlayerTransform to WeaponShopEnter', 'frames 3', 'teleport PlayerTransform to BuyGun1',
+      'frames 3', 'tap BuyWeaponYes', 'frames 1', 'tap WatchVideoYes', 'frames 2']) {
+      const said = await run(line);
+      if (said) console.log(line + ': ' + said);
+    }
+    await waitFrames(page, 20);
+    const pixel = async (x, y) => {
+      const shot = await page.screenshot({ encoding: 'base64', clip: { x, y, width: 1, height: 1 } });
+      return page.evaluate(async (data) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + data;
+        await image.decode();
+        const c = document.createElement('canvas');
+        c.width = c.height = 1;
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+      }, shot);
+    };
+    const panel = await pixel(400, 500), back = await pixel(40, 360);
+    check(panel[2] > 150 && panel[0] < 90, 'the advert\'s blue panel is drawn (' + panel + ')');
+    check(back.every((v) => v < 60), 'the advert covers the game (' + back + ')');
+    await page.mouse.click(1148, 64);  // "Skip >>"
+    await waitFrames(page, 20);
+    const after = await pixel(400, 500);
+    check(!(after[2] > 150 && after[0] < 90), 'Skip closes the advert (' + after + ')');
+  },
   // Where the browser refuses storage the game still plays, and the page says once
   // that progress is not saved.
   async 'storage-refused'(browser, base, errors) {
