@@ -11,7 +11,6 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 
@@ -29,41 +28,9 @@ if (!pageDir || !fs.existsSync(path.join(pageDir, 'blocktown.wasm'))) {
 }
 const puppeteerDir = path.join(toolsDir, 'node_modules', 'puppeteer-core');
 if (!fs.existsSync(puppeteerDir)) skip('no puppeteer-core in ' + toolsDir + ' (scripts/web.sh installs it)');
-const chromium = '/usr/bin/chromium';
+const { serve, launch, chromium } = require('./page-server');
 if (!fs.existsSync(chromium)) skip('no ' + chromium + ' (scripts/setup.sh --web installs it)');
 const puppeteer = require(puppeteerDir);
-
-// The page, and the suite's scripts under suite/.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.scn': 'text/plain' };
-function serve() {
-  const server = http.createServer((req, res) => {
-    const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const root = url.startsWith('/suite/') ? scenarios : pageDir;
-    const rel = url.startsWith('/suite/') ? url.slice('/suite/'.length) : url.slice(1);
-    const file = path.resolve(root, rel || 'index.html');
-    if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) ||
-        fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': body.length });
-    res.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-async function launch(profile) {
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--ignore-gpu-blocklist', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--user-data-dir=' + profile];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromium, headless: true, args,
-    protocolTimeout: 180000 });
-}
 
 // Failures, and the page's console errors (every test checks there are none).
 const problems = [];
@@ -424,13 +391,13 @@ async function main() {
     console.log('unknown web test ' + testName + '; tests: ' + Object.keys(tests).join(', '));
     process.exit(2);
   }
-  const server = await serve();
+  const server = await serve(pageDir, scenarios);
   const base = 'http://127.0.0.1:' + server.address().port;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-profile-'));
   let browser;
   const errors = [];
   try {
-    browser = await launch(profile);
+    browser = await launch(puppeteer, profile);
     await test(browser, base, errors);
     check(errors.length === 0, 'the console shows no error' + (errors.length ? ': ' + errors.join(' | ') : ''));
   } catch (e) {

@@ -10,10 +10,11 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
+
+const { serve, launch } = require('./page-server');
 
 const [pageDir, toolsDir, gameProgram, shotsDir] = process.argv.slice(2).map((a) => path.resolve(a));
 const puppeteer = require(path.join(toolsDir, 'node_modules', 'puppeteer-core'));
@@ -26,20 +27,6 @@ function downloadSize() {
     packed += zlib.gzipSync(body, { level: 9 }).length;
   }
   return { raw, packed };
-}
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = path.basename(new URL(req.url, 'http://x').pathname) || 'index.html';
-    const file = path.join(pageDir, name);
-    if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-    const body = fs.readFileSync(file);
-    const type = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-      '.css': 'text/css' }[path.extname(file)] || 'application/octet-stream';
-    res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
-    res.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 const print = (page, e) => page.evaluate((x) => Module.ccall('bt_print', 'string', ['string'], [x]), e);
@@ -86,10 +73,8 @@ function wallTime(line) {
 // drawing, caps the paced figure on a busy machine).
 async function cityFrameRate(base, unpaced) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-fps-'));
-  const args = browserArgs(profile);
-  if (unpaced) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
-    protocolTimeout: 180000 });
+  const browser = await launch(puppeteer, profile,
+    unpaced ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : []);
   try {
     const city = await startAndPlay(browser, base, { width: 1280, height: 720 }, null, 'fps');
     const quality = await print(city.page, 'prefs.int:GraphicsQuality');
@@ -100,26 +85,16 @@ async function cityFrameRate(base, unpaced) {
   }
 }
 
-function browserArgs(profile) {
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--ignore-gpu-blocklist', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--user-data-dir=' + profile];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  return args;
-}
-
 async function main() {
   const size = downloadSize();
   console.log(`download: ${(size.packed / 1048576).toFixed(2)} MB compressed (gzip -9), ` +
     `${(size.raw / 1048576).toFixed(2)} MB raw; budget 4 MB compressed`);
 
-  const server = await serve();
+  const server = await serve(pageDir);
   const base = 'http://127.0.0.1:' + server.address().port;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-measure-'));
-  const args = browserArgs(profile);
   let pageAutoplay;
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
-    protocolTimeout: 180000 });
+  const browser = await launch(puppeteer, profile);
   try {
     const desk = await startAndPlay(browser, base, { width: 1280, height: 720 }, shotsDir, 'desktop');
     console.log(`first frame: ${(desk.first / 1000).toFixed(2)} s after the page started loading; budget 3 s`);
