@@ -1,6 +1,11 @@
 #include "devices/desktop/FrameLoop.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "devices/desktop/DesktopDevices.h"
@@ -8,6 +13,25 @@
 #include "engine/core/Runtime.h"
 
 namespace bt {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's files live in its memory: the browser offers the picture as a download.
+EM_JS(void, bt_offer_download, (const char* path), {
+  const name = UTF8ToString(path);
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([FS.readFile(name)], { type: "image/png" }));
+  link.download = name.split("/").pop();
+  link.click();
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+});
+void OfferDownload(const std::string& path) { bt_offer_download(path.c_str()); }
+#else
+void OfferDownload(const std::string&) {}  // the file is where the player's files are
+#endif
+
+}  // namespace
 
 FrameLoop::FrameLoop(Runtime& rt, DesktopOptions options)
     : rt_(rt), options_(std::move(options)) {
@@ -38,6 +62,7 @@ bool FrameLoop::Step() {
     std::string error;
     if (d->SaveScreenshot(path, &error)) {
       rt_.log.Info("screenshot saved to " + path);
+      OfferDownload(path);
     } else {
       rt_.log.Warning(error);
     }

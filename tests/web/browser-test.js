@@ -308,6 +308,32 @@ const tests = {
     const after = await pixel(400, 500);
     check(!(after[2] > 150 && after[0] < 90), 'Skip closes the advert (' + after + ')');
   },
+  // F12 takes a screenshot of the canvas, which the page offers as a download.
+  async 'screenshot-download'(browser, base, errors) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-download-'));
+    try {
+      const page = await openPage(browser, base, '', null, errors);
+      const session = await page.target().createCDPSession();
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+      await waitStarted(page);
+      await waitFrames(page, 5);
+      await page.focus('#canvas');
+      await page.keyboard.press('F12');
+      let files = [];
+      for (let i = 0; i < 100 && !files.length; ++i) {
+        await new Promise((r) => setTimeout(r, 100));
+        files = fs.readdirSync(folder).filter((f) => /^blocktown-.*\.png$/.test(f));
+      }
+      check(files.length === 1, 'F12 downloads one picture (' + files.join(', ') + ')');
+      if (!files.length) return;
+      const png = fs.readFileSync(path.join(folder, files[0]));
+      const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+      check(png.slice(1, 4).toString() === 'PNG' && width === 1280 && height === 720,
+        'it is a PNG of the canvas (' + width + 'x' + height + ')');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  },
   // Where the browser refuses storage the game still plays, and the page says once
   // that progress is not saved.
   async 'storage-refused'(browser, base, errors) {
