@@ -15,6 +15,12 @@ packages=(
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
 fi
+# The browser build (scripts/web.sh): emscripten, the tools that unpack and
+# prepare Debian's source packages, and the browser its tests run in.
+if [[ "${1:-}" == "--web" ]]; then
+  packages+=(emscripten dpkg-dev tcl python3 chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

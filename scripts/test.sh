@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Blocktown twice (Release, and Debug with the address
 # and undefined-behaviour sanitizers) and runs every test in both builds; between
-# them the fuzz targets run briefly (their own clang build, build/fuzz).
+# them the fuzz targets run briefly (their own clang build, build/fuzz). The
+# browser build (scripts/web.sh, its libraries cached in build/web-deps) comes
+# first, so the Release run's browser tests play it in chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+bash scripts/web.sh --build-only
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300

@@ -88,6 +88,9 @@ Monkey::Monkey(Runtime& rt, const Settings& settings, std::ostream& out)
 size_t Monkey::LiveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
   return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+  const struct mallinfo m = mallinfo();  // the browser's C library has no mallinfo2
+  return static_cast<size_t>(m.uordblks) + static_cast<size_t>(m.hblkhd);
 #else
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;

@@ -13,11 +13,14 @@
 #include "devices/desktop/LocalAds.h"
 #include "devices/desktop/OpenAlOutput.h"
 #include "devices/desktop/SceneRenderer.h"
+#include "devices/desktop/SdlEvents.h"
 #include "devices/desktop/Screenshot.h"
 #include "devices/desktop/UiRenderer.h"
 #include "devices/desktop/WindowControls.h"
+#include "devices/desktop/X11Window.h"
+#ifndef __EMSCRIPTEN__
 #include "devices/desktop/XdgBrowser.h"
-#include "devices/store/DataDir.h"
+#endif
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/synth/SynthClips.h"
 #include "engine/core/Runtime.h"
@@ -40,6 +43,13 @@ namespace bt {
 
 namespace {
 
+// The browser build runs on the page's one thread.
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 // Whether the video driver SDL started shows a window to someone: the offscreen
 // and dummy drivers do not, unless SDL_VIDEODRIVER named them on purpose.
 bool VideoDriverWanted(const char* driver) {
@@ -49,148 +59,9 @@ bool VideoDriverWanted(const char* driver) {
   return asked && name == asked;
 }
 
-// Physical keys to the game's keys. Letters and digits by the symbol they type,
-// so WASD follow the keyboard's layout.
-Key KeyOf(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) {
-    return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
-  }
-  if (k >= SDLK_F1 && k <= SDLK_F12) {
-    return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
-  }
-  switch (k) {
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_RETURN:
-      return Key::Return;
-    case SDLK_KP_ENTER:
-      return Key::Return;
-    case SDLK_TAB:
-      return Key::Tab;
-    case SDLK_BACKQUOTE:
-      return Key::Backquote;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_DELETE:
-      return Key::Delete;
-    case SDLK_LSHIFT:
-      return Key::LeftShift;
-    case SDLK_RSHIFT:
-      return Key::RightShift;
-    case SDLK_LCTRL:
-      return Key::LeftControl;
-    case SDLK_RCTRL:
-      return Key::RightControl;
-    case SDLK_LALT:
-      return Key::LeftAlt;
-    case SDLK_RALT:
-      return Key::RightAlt;
-    case SDLK_HOME:
-      return Key::Home;
-    case SDLK_END:
-      return Key::End;
-    case SDLK_PAGEUP:
-      return Key::PageUp;
-    case SDLK_PAGEDOWN:
-      return Key::PageDown;
-    case SDLK_MINUS:
-      return Key::Minus;
-    case SDLK_EQUALS:
-      return Key::Equals;
-    case SDLK_COMMA:
-      return Key::Comma;
-    case SDLK_PERIOD:
-      return Key::Period;
-    case SDLK_SLASH:
-      return Key::Slash;
-    default:
-      return Key::None;
-  }
-}
-
 // Touch ids: the mouse is touch 0, fingers count up from 1; the keys and the
 // controllers use ids from WindowControls::kFirstTouch.
 constexpr int kMouseTouch = 0;
-
-// A controller's buttons and axes as the standard layout names them.
-PadInput PadInputOf(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return PadInput::A;
-    case SDL_CONTROLLER_BUTTON_B:
-      return PadInput::B;
-    case SDL_CONTROLLER_BUTTON_X:
-      return PadInput::X;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return PadInput::Y;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return PadInput::Back;
-    case SDL_CONTROLLER_BUTTON_GUIDE:
-      return PadInput::Guide;
-    case SDL_CONTROLLER_BUTTON_START:
-      return PadInput::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-      return PadInput::LeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-      return PadInput::RightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return PadInput::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return PadInput::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return PadInput::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return PadInput::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return PadInput::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return PadInput::DpadRight;
-    default:
-      return PadInput::None;
-  }
-}
-
-// SDL has no name for some pads.
-std::string ControllerName(SDL_GameController* c) {
-  const char* name = SDL_GameControllerName(c);
-  return name ? name : "(no name)";
-}
-
-bool PadAxisOf(Uint8 axis, PadAxis* out) {
-  switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-      *out = PadAxis::LeftX;
-      return true;
-    case SDL_CONTROLLER_AXIS_LEFTY:
-      *out = PadAxis::LeftY;
-      return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX:
-      *out = PadAxis::RightX;
-      return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY:
-      *out = PadAxis::RightY;
-      return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-      *out = PadAxis::LeftTrigger;
-      return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      *out = PadAxis::RightTrigger;
-      return true;
-    default:
-      return false;
-  }
-}
 
 // While the main camera's screen-picture layer is off, the screen pictures are
 // not drawn.
@@ -255,7 +126,7 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   // There is a display: the widgets' pictures are drawn while the window and its
   // GL driver start.
   ui_ = std::make_unique<UiRenderer>();
-  ui_->DrawPicturesAhead();
+  if (kThreads) ui_->DrawPicturesAhead();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     rt_.log.Info(std::string("no game controller support: ") + SDL_GetError());
   }
@@ -268,9 +139,16 @@ bool DesktopDevices::OpenWindow(std::string* error) {
         },
         [this](const std::string& widget, Vec2* centre) { return WidgetCentre(widget, centre); });
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -317,8 +195,15 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   return true;
 }
 
+void DesktopDevices::DrawableSize(int* w, int* h) const {
+  SDL_GL_GetDrawableSize(window_, w, h);
+  // Where the X server knows better (a full-screen request that no window
+  // manager carried out), the picture and the HUD follow the real window.
+  X11WindowSize(window_, w, h);
+}
+
 void DesktopDevices::Resized() {
-  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  DrawableSize(&width_, &height_);
   width_ = std::max(width_, 1);
   height_ = std::max(height_, 1);
   if (Screen* screen = rt_.FindService<Screen>()) screen->SetSize(width_, height_);
@@ -328,7 +213,9 @@ void DesktopDevices::Resized() {
 
 Vec2 DesktopDevices::WindowToPixels(float x, float y) const {
   int ww = 1, wh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
+  // Pointer positions come in the window's own units: the X server's where it
+  // has the window (see DrawableSize).
+  if (!X11WindowSize(window_, &ww, &wh)) SDL_GetWindowSize(window_, &ww, &wh);
   return {x * static_cast<float>(width_) / static_cast<float>(std::max(ww, 1)),
           y * static_cast<float>(height_) / static_cast<float>(std::max(wh, 1))};
 }
@@ -574,6 +461,10 @@ bool DesktopDevices::PumpEvents(float seconds) {
     if (e.type == SDL_QUIT) open = false;
     HandleEvent(e);
   }
+  // A size change not every system reports (full screen without a window manager).
+  int w = 0, h = 0;
+  DrawableSize(&w, &h);
+  if (std::max(w, 1) != width_ || std::max(h, 1) != height_) Resized();
   if (controls_) controls_->Frame(seconds);
   // An advert holds the game while it is up.
   bool advert = ads_ && ads_->Showing();
@@ -627,7 +518,11 @@ bool DesktopDevices::ScriptFrame(bool drawn) {
 namespace {
 double ThreadSeconds() {
   timespec t;
+#ifdef __EMSCRIPTEN__
+  clock_gettime(CLOCK_MONOTONIC, &t);  // the page's one thread has no CPU clock of its own
+#else
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#endif
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 }  // namespace
@@ -709,12 +604,20 @@ bool DesktopDevices::SaveScreenshot(const std::string& path, std::string* error)
 bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::string* error) {
   // Asked before anything starts threads: see OpenAlOutput::ProbeDefaultDevice.
   AudioSystem* audio = rt.FindService<AudioSystem>();
+#ifdef __EMSCRIPTEN__
+  // The page's sound is the browser's Web Audio: there is always a device to open.
+  bool soundDevice = audio != nullptr;
+#else
   bool soundDevice = audio ? OpenAlOutput::ProbeDefaultDevice() : false;
+#endif
 
   // The sounds are made while the window and its GL driver start (the longest
   // wait of the start), so the first frame that plays one does not make it.
   std::future<std::vector<SynthClip>> clips;
-  if (audio) clips = std::async(std::launch::async, [] { return SynthesizeAllClips(22050); });
+  if (audio) {
+    clips = std::async(kThreads ? std::launch::async : std::launch::deferred,
+                       [] { return SynthesizeAllClips(22050); });
+  }
 
   auto devices = std::make_unique<DesktopDevices>(rt, options);
   if (!devices->OpenWindow(error)) return false;
@@ -742,84 +645,10 @@ bool InstallDesktopDevices(Runtime& rt, const DesktopOptions& options, std::stri
   ads->SetScreenSize(d.Width(), d.Height());
   LocalAds& local = static_cast<LocalAds&>(InstallAds(rt, std::move(ads)));
   d.AttachAds(&local);
-  rt.Provide<Browser>(std::make_unique<XdgBrowser>(rt.log));
+#ifndef __EMSCRIPTEN__
+  rt.Provide<Browser>(std::make_unique<XdgBrowser>(rt.log));  // the page puts its own in
+#endif
   return true;
-}
-
-int RunDesktopLoop(Runtime& rt, const DesktopOptions& options) {
-  DesktopDevices* d = rt.FindService<DesktopDevices>();
-  if (!d) return 1;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  Clock::time_point statsSince = last;
-  int statsFrames = 0;
-  double statsSeconds = 0;
-  int exitCode = 0;
-  for (int frame = 1;; ++frame) {
-    Clock::time_point start = Clock::now();
-    float seconds = std::chrono::duration<float>(start - last).count();
-    last = start;
-    if (options.frames > 0 || options.fixedStep) seconds = Runtime::kHeadlessFrame;
-    if (!d->PumpEvents(seconds)) break;
-    if (options.beforeFrame) options.beforeFrame();
-    rt.Frame(seconds);
-
-    bool finalFrame = options.frames > 0 && frame >= options.frames;
-    bool wantShot = d->TakeScreenshotRequest();
-    d->RenderFrame((finalFrame && !options.screenshotPath.empty()) || wantShot);
-    if (wantShot) {
-      std::string path = NewScreenshotPath(PlayerDataDir(options.dataDir));
-      std::string error;
-      if (d->SaveScreenshot(path, &error)) {
-        rt.log.Info("screenshot saved to " + path);
-      } else {
-        rt.log.Warning(error);
-      }
-    }
-
-    if (options.stats) {
-      // The moment the first picture is up, for the start-up benchmark.
-      if (frame == 1) {
-        std::printf("first frame shown\n");
-        std::fflush(stdout);
-      }
-      ++statsFrames;
-      statsSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-      if (Clock::now() - statsSince >= std::chrono::seconds(1)) {
-        const GlStats& s = d->LastStats();
-        std::printf(
-            "frame %.2f ms (%.0f fps), %d draw calls, %ld triangles; drawing data %.2f ms, draws "
-            "issued %.2f ms; %ld instances, %ld written to the GPU\n",
-            1000.0 * statsSeconds / statsFrames,
-            statsFrames / std::chrono::duration<double>(Clock::now() - statsSince).count(),
-            s.drawCalls, s.triangles, 1000.0 * s.buildSeconds, 1000.0 * s.drawSeconds, s.instances,
-            s.instancesWritten);
-        std::fflush(stdout);
-        statsSince = Clock::now();
-        statsFrames = 0;
-        statsSeconds = 0;
-      }
-    }
-
-    if (finalFrame) {
-      if (!options.screenshotPath.empty()) {
-        std::string error;
-        if (d->SaveScreenshot(options.screenshotPath, &error)) {
-          rt.log.Info("screenshot saved to " + options.screenshotPath);
-        } else {
-          rt.log.Error(error);
-          exitCode = 1;
-        }
-      }
-      break;
-    }
-    if (rt.time.targetFrameRate > 0) {
-      auto next = start + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(1.0 / rt.time.targetFrameRate));
-      std::this_thread::sleep_until(next);
-    }
-  }
-  return exitCode;
 }
 
 bool RunScriptFrame(Runtime& rt, bool drawn) {
@@ -834,6 +663,15 @@ bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error) {
     return false;
   }
   return d->CaptureScreenshot(path, error);
+}
+
+bool WidgetCentreInWindow(Runtime& rt, const std::string& name, float* x, float* y) {
+  DesktopDevices* d = rt.FindService<DesktopDevices>();
+  Vec2 centre;
+  if (!d || !d->WidgetCentre(name, &centre)) return false;
+  *x = centre.x;
+  *y = centre.y;
+  return true;
 }
 
 bool SetWindowAdsFill(Runtime& rt, bool fill) {

@@ -56,6 +56,10 @@ bool RunScriptFrame(Runtime& rt, bool drawn = true);
 // out) and writes it as a PNG of the window's size. False with a message.
 bool SaveFramePng(Runtime& rt, const std::string& path, std::string* error);
 
+// Where the named widget's centre is in the window's pixels, as a finger would
+// touch it; false when it is not shown (not active, hidden, under an advert).
+bool WidgetCentreInWindow(Runtime& rt, const std::string& name, float* x, float* y);
+
 // A script's `ads ready yes|no` in the window: turns the local test adverts' fill
 // on or off. False when the window's adverts are not in place.
 bool SetWindowAdsFill(Runtime& rt, bool fill);

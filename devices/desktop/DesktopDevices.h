@@ -57,6 +57,9 @@ class DesktopDevices {
   bool ScriptFrame(bool drawn);
   // F12 asked for a screenshot (taken at the next frame, into the data folder).
   bool TakeScreenshotRequest();
+  // The centre of a named widget on screen; false when it is not shown (not
+  // active, its picture hidden, an advert over it).
+  bool WidgetCentre(const std::string& name, Vec2* centre) const;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -71,6 +74,8 @@ class DesktopDevices {
   bool ConsoleKey(SDL_Keycode key, bool repeat);
   void Draw(float particleStep, bool console);
   void AddSkidMarks(Scene& scene);
+  // The drawable's size in pixels as it really is (see X11WindowSize).
+  void DrawableSize(int* w, int* h) const;
   void Resized();
   void SetFocus(bool focused);
   void ToggleFullscreen();
@@ -80,9 +85,6 @@ class DesktopDevices {
   // A held touch on a named on-screen widget: how the controllers and the keys
   // press buttons. False when the widget is not shown (nothing pressed).
   bool PressWidget(const std::string& name, int touchId, bool down);
-  // The centre of a named widget on screen; false when it is not shown (not
-  // active, its picture hidden, an advert over it).
-  bool WidgetCentre(const std::string& name, Vec2* centre) const;
 
   Runtime& rt_;
   DesktopOptions options_;

@@ -1,12 +1,30 @@
 #include "devices/desktop/Gl.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace bt {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+#ifdef __EMSCRIPTEN__
+std::string ForTarget(const char* source) {
+  static constexpr std::string_view kDesktop = "#version 330 core\n";
+  std::string_view text(source);
+  if (text.substr(0, kDesktop.size()) == kDesktop) text.remove_prefix(kDesktop.size());
+  return std::string(
+             "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+             "precision highp sampler2D;\nprecision highp sampler2DShadow;\n") +
+         std::string(text);
+}
+#else
+std::string ForTarget(const char* source) { return source; }
+#endif
+
+GLuint Compile(GLenum type, const char* text, std::string* error) {
+  const std::string code = ForTarget(text);
+  const char* source = code.c_str();
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);

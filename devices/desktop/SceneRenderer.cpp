@@ -21,20 +21,27 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aRound;
 layout(location = 3) in uint iSlot;
+#ifdef GL_ES
+// WebGL has no buffer textures: the same texels, row after row of a 2D float texture.
+uniform sampler2D uInstances;
+vec4 Texel(int i) { return texelFetch(uInstances, ivec2(i % 1024, i / 1024), 0); }
+#else
 uniform samplerBuffer uInstances;
+vec4 Texel(int i) { return texelFetch(uInstances, i); }
+#endif
 
 vec4 iRow0, iRow1, iRow2, iSize, iColor, iEmissive, iPattern;
 
 // The instance's seven texels in the kept instance buffer (see SceneRenderer::InstanceGpu).
 void FetchInstance() {
   int base = int(iSlot) * 7;
-  iRow0 = texelFetch(uInstances, base);
-  iRow1 = texelFetch(uInstances, base + 1);
-  iRow2 = texelFetch(uInstances, base + 2);
-  iSize = texelFetch(uInstances, base + 3);
-  iColor = texelFetch(uInstances, base + 4);
-  iEmissive = texelFetch(uInstances, base + 5);
-  iPattern = texelFetch(uInstances, base + 6);
+  iRow0 = Texel(base);
+  iRow1 = Texel(base + 1);
+  iRow2 = Texel(base + 2);
+  iSize = Texel(base + 3);
+  iColor = Texel(base + 4);
+  iEmissive = Texel(base + 5);
+  iPattern = Texel(base + 6);
 }
 
 vec3 LocalPosition(out vec3 localNormal) {
@@ -374,6 +381,16 @@ void SetColor3(GLuint program, const char* name, Color c, float k = 1) {
 constexpr float kShadowBiasFlat = 0.04f;
 constexpr float kShadowBiasSlope = 0.12f;
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kWholeUploads = true;
+constexpr GLenum kInstanceTarget = GL_TEXTURE_2D;
+constexpr GLenum kDepthTexelType = GL_UNSIGNED_INT;  // ES takes no floats for DEPTH_COMPONENT24
+#else
+constexpr bool kWholeUploads = false;
+constexpr GLenum kInstanceTarget = GL_TEXTURE_BUFFER;
+constexpr GLenum kDepthTexelType = GL_FLOAT;
+#endif
+
 Color Zenith(Color horizon) {
   return {horizon.r * 0.55f, horizon.g * 0.68f, std::min(1.0f, horizon.b * 0.95f + 0.05f), 1};
 }
@@ -419,9 +436,7 @@ bool SceneRenderer::Init(std::string* error) {
   glGenBuffers(1, &instanceBuffer_);
   glGenTextures(1, &instanceTexture_);
   glGenBuffers(1, &slotBuffer_);
-  GLint texels = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
-  maxInstances_ = static_cast<size_t>(std::max(texels, 0)) / kTexelsPerInstance;
+  maxInstances_ = MaxInstanceTexels() / kTexelsPerInstance;
   for (GLuint program : {meshProgram_, depthProgram_}) {
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uInstances"), kInstanceUnit);
@@ -497,8 +512,8 @@ void SceneRenderer::EnsureShadowMap(int size) {
   if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
   if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               kDepthTexelType, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -507,7 +522,8 @@ void SceneRenderer::EnsureShadowMap(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowSize_ = size;
@@ -515,6 +531,67 @@ void SceneRenderer::EnsureShadowMap(int size) {
 
 static_assert(sizeof(SceneRenderer::InstanceGpu) == 7 * 4 * sizeof(float),
               "the vertex shader fetches seven texels an instance");
+
+#ifdef __EMSCRIPTEN__
+size_t SceneRenderer::MaxInstanceTexels() {
+  GLint rows = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &rows);
+  return static_cast<size_t>(std::max(rows, 0)) * kInstanceRowTexels;
+}
+
+void SceneRenderer::ReserveInstances(size_t capacity) {
+  const size_t texels = capacity * kTexelsPerInstance;
+  const auto rows = static_cast<GLsizei>((texels + kInstanceRowTexels - 1) / kInstanceRowTexels);
+  glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstanceRowTexels, rows, 0, GL_RGBA, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void SceneRenderer::WriteInstances(size_t first, const std::vector<InstanceGpu>& data) {
+  // A run of texels is a part of a row, whole rows, then a part of a row.
+  glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+  const auto* texels = reinterpret_cast<const float*>(data.data());
+  size_t at = first * kTexelsPerInstance;
+  const size_t end = at + data.size() * kTexelsPerInstance;
+  while (at < end) {
+    const size_t x = at % kInstanceRowTexels, y = at / kInstanceRowTexels;
+    size_t count = std::min(end - at, kInstanceRowTexels - x);
+    GLsizei rows = 1;
+    if (x == 0 && count == kInstanceRowTexels) {
+      rows = static_cast<GLsizei>((end - at) / kInstanceRowTexels);
+      count = kInstanceRowTexels;
+    }
+    const size_t width = rows > 1 ? kInstanceRowTexels : count;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
+                    static_cast<GLsizei>(width), rows, GL_RGBA, GL_FLOAT, texels);
+    const size_t written = width * static_cast<size_t>(rows);
+    texels += written * 4;
+    at += written;
+  }
+}
+#else
+size_t SceneRenderer::MaxInstanceTexels() {
+  GLint texels = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+  return static_cast<size_t>(std::max(texels, 0));
+}
+
+void SceneRenderer::ReserveInstances(size_t capacity) {
+  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(InstanceGpu)),
+               nullptr, GL_DYNAMIC_DRAW);
+  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+}
+
+void SceneRenderer::WriteInstances(size_t first, const std::vector<InstanceGpu>& data) {
+  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+  glBufferSubData(GL_TEXTURE_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceGpu)),
+                  static_cast<GLsizeiptr>(data.size() * sizeof(InstanceGpu)), data.data());
+}
+#endif
 
 SceneRenderer::InstanceGpu SceneRenderer::Pack(const MeshInstance& m) {
   InstanceGpu g{};
@@ -548,24 +625,21 @@ long SceneRenderer::UploadInstances(const RenderScene& scene) {
   // The same build again (a screenshot of the frame on screen): nothing to send.
   if (scene.series == series_ && scene.build == build_ && series_ != 0) return 0;
   const size_t n = std::min(scene.instances.size(), maxInstances_);
-  const bool whole =
-      scene.allChanged || scene.series != series_ || scene.build != build_ + 1 || n > capacity_;
+  // WebGL pays for each upload call far more than for its bytes (the whole city's
+  // instances are a few rows of the texture): there everything goes at once.
+  const bool whole = kWholeUploads || scene.allChanged || scene.series != series_ ||
+                     scene.build != build_ + 1 || n > capacity_;
   series_ = scene.series;
   build_ = scene.build;
-  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
   if (whole) {
     if (n > capacity_) {
       // Room to grow, so traffic coming and going does not send everything again.
       capacity_ = std::min(std::max<size_t>(n + n / 2, 256), std::max(maxInstances_, n));
-      glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(InstanceGpu)),
-                   nullptr, GL_DYNAMIC_DRAW);
-      glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-      glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+      ReserveInstances(capacity_);
     }
     staging_.resize(n);
     for (size_t i = 0; i < n; ++i) staging_[i] = Pack(scene.instances[i]);
-    glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(InstanceGpu)),
-                    staging_.data());
+    WriteInstances(0, staging_);
     return static_cast<long>(n);
   }
   // Only the slots the build wrote, a run of neighbours at a time.
@@ -581,9 +655,7 @@ long SceneRenderer::UploadInstances(const RenderScene& scene) {
       staging_.push_back(Pack(scene.instances[changed_[j]]));
       ++j;
     }
-    glBufferSubData(GL_TEXTURE_BUFFER, static_cast<GLintptr>(changed_[i] * sizeof(InstanceGpu)),
-                    static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceGpu)),
-                    staging_.data());
+    WriteInstances(changed_[i], staging_);
     written += static_cast<long>(j - i);
     i = j;
   }
@@ -733,7 +805,7 @@ void SceneRenderer::Draw(const RenderScene& scene, int width, int height, GlStat
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lists_.slots.size() * sizeof(uint32_t)),
                lists_.slots.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
-  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+  glBindTexture(kInstanceTarget, instanceTexture_);
   glActiveTexture(GL_TEXTURE0);
 
   const CameraView* shadowCamera = &scene.cameras[static_cast<size_t>(lists_.shadowCamera)];

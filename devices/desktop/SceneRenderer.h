@@ -55,8 +55,15 @@ class SceneRenderer {
 
   static constexpr size_t kTexelsPerInstance = 7;
   static constexpr GLint kInstanceUnit = 1;  // the shadow map is on unit 0
+  // WebGL's instance texture: texels a row (the vertex shader's 1024).
+  static constexpr size_t kInstanceRowTexels = 1024;
 
   static InstanceGpu Pack(const MeshInstance& m);
+  // The instance texels the driver can hold; room for `capacity` instances;
+  // writes instances from slot `first` on.
+  static size_t MaxInstanceTexels();
+  void ReserveInstances(size_t capacity);
+  void WriteInstances(size_t first, const std::vector<InstanceGpu>& data);
   // Sends the slots the build wrote (all of them for a new series); how many.
   long UploadInstances(const RenderScene& scene);
   void DrawPass(const DrawLists::Pass& pass, GLint kindLocation, GlStats& stats);

@@ -43,9 +43,18 @@ GLuint Upload(int width, int height, const void* pixels, bool coverageOnly) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (coverageOnly) {
     // Font coverage: white glyphs whose alpha is the coverage.
+#ifdef __EMSCRIPTEN__
+    // WebGL has no swizzle: the white is spelt out.
+    const auto* coverage = static_cast<const uint8_t*>(pixels);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = coverage[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   }

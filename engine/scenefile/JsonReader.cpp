@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,6 +62,50 @@ void AppendQuoted(std::string& out, std::string_view s) {
 }
 
 }  // namespace
+
+std::string FormatNumber(double value) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+  const std::string sign = std::signbit(value) ? "-" : "";
+  if (value == 0) return sign + "0";
+  // The fewest significant digits that read back as the same double: printf
+  // rounds correctly, so the first precision that round-trips is the nearest
+  // such text.
+  char buffer[400];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, std::fabs(value));
+    if (std::strtod(buffer, nullptr) == std::fabs(value)) break;
+  }
+  // "d.ddde±XX": the digits (whatever the decimal point) and the exponent.
+  std::string digits;
+  const char* p = buffer;
+  for (; *p && *p != 'e'; ++p) {
+    if (IsDigit(*p)) digits += *p;
+  }
+  const int exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+
+  std::string scientific = digits.substr(0, 1);
+  if (n > 1) scientific += "." + digits.substr(1);
+  const int shown = exponent < 0 ? -exponent : exponent;
+  scientific += exponent < 0 ? "e-" : "e+";
+  if (shown < 10) scientific += '0';
+  scientific += std::to_string(shown);
+
+  std::string fixed;
+  if (exponent < 0) {
+    fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  } else if (n <= exponent + 1) {
+    // A whole number: as many digits either way, and the exact ones are nearest.
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(value));
+    fixed = buffer;
+  } else {
+    fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<size_t>(exponent + 1));
+  }
+  // The shorter of the two; fixed on a tie.
+  return sign + (scientific.size() < fixed.size() ? scientific : fixed);
+}
 
 // Recursive descent over the text, writing each value into the document as it
 // starts; a container learns its size when it closes.
@@ -200,14 +245,14 @@ class JsonReader {
       }
     }
     out.type_ = JsonValue::Type::Float;
-    auto [at, ec] = std::from_chars(start, p_, out.number_);
-    if (ec == std::errc::result_out_of_range) {
-      // Too small reads as 0; too large has no float to stand for it.
-      out.number_ = std::strtod(std::string(start, p_).c_str(), nullptr);
-      if (std::isinf(out.number_)) Fail("the number is too large");
-    } else if (ec != std::errc() || at != p_) {
-      Fail("the number cannot be read");
-    }
+    // The grammar above has been checked, so the C library reads exactly these
+    // characters (the game keeps the C locale: '.' is the decimal point).
+    const std::string text(start, p_);
+    char* at = nullptr;
+    out.number_ = std::strtod(text.c_str(), &at);
+    // Too small reads as 0; too large has no float to stand for it.
+    if (std::isinf(out.number_)) Fail("the number is too large");
+    if (at != text.c_str() + text.size()) Fail("the number cannot be read");
   }
 
   std::string_view String() {
@@ -472,12 +517,9 @@ bool JsonValue::DumpTo(std::string& out, size_t maxLength) const {
     case Type::Int:
       out += std::to_string(int_);
       break;
-    case Type::Float: {
-      char buffer[32];
-      auto [at, ec] = std::to_chars(buffer, buffer + sizeof buffer, number_);
-      out.append(buffer, ec == std::errc() ? at : buffer);
+    case Type::Float:
+      out += FormatNumber(number_);
       break;
-    }
     case Type::String:
       AppendQuoted(out, text_);
       break;

@@ -104,4 +104,9 @@ class JsonDocument {
   std::deque<std::string> unescaped_;
 };
 
+// A double as the scene files write it: the shortest text that reads back as the
+// same double, fixed or scientific ("1e+20", "0.001"), whichever is shorter, fixed
+// on a tie; the same as std::to_chars, on any C library (in the C locale).
+std::string FormatNumber(double value);
+
 }  // namespace bt::scenefile

@@ -316,7 +316,7 @@ std::vector<float> Footstep(int rate) {
 
 std::vector<float> CityAmbience(int rate) {
   Noise noise(79);
-  LowPass rumble, rumble2, hissLow;
+  LowPass rumble, rumble2;
   BandPass wind(2200, 0.7f, rate);
   // Birds somewhere in the trees: (start s, pitch Hz).
   const double chirps[][2] = {{1.3, 3300}, {1.45, 3500}, {4.7, 2900}, {6.1, 3600}, {6.22, 3400}};
