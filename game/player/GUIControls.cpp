@@ -1,6 +1,7 @@
 // The HUD's scene start and its per-frame order, and the HUD proper: aim, fire
-// and jump buttons, weapon box, money, stunt reward and the test keys.
-// The mode switch is in GUIControlsModes.cpp, the settings in GUIControlsSettings.cpp.
+// and jump buttons, money, stunt reward and the test keys. The mode switch is in
+// GUIControlsModes.cpp; the weapon box's moves are WeaponSelection's, the pause
+// menu and settings HudSettings's.
 
 #include "game/player/GUIControls.h"
 
@@ -24,7 +25,6 @@
 #include "engine/ui/Widget.h"
 #include "game/player/CarEnterExit.h"
 #include "game/state/Counts.h"
-#include "game/state/SaveGameScript.h"
 #include "game/vehicles/HelicopterControls.h"
 #include "game/weapons/GunScript.h"
 
@@ -126,7 +126,7 @@ void GUIControls::OnSceneStart() {
   CoinsText->SetEnabled(true);
   TotalCoins = Rt().Service<Prefs>().GetInt("TotalCoins");
 
-  ShowWeapon(PistolTexture, &WithPistol);
+  weaponSelection_.ShowPistol(*this);
   WithNoWeapon = false;
 
   GunClicked = false;
@@ -151,41 +151,45 @@ void GUIControls::OnSceneStart() {
   if (auto* flight = Helicopter->GetComponent<bt::HelicopterControls>()) flight->SetEnabled(false);
   Helicopter->GetComponent<AudioSource>()->SetEnabled(false);
 
-  RestoreSettings();
-  LoadingTimer = kLoadingSeconds;
-  AdTimer = 150;
+  settings_.OnSceneStart(*this);
 
   for (int i = 0; i < kNarrowWidgets; ++i)
     sceneLayout_[i] = kNarrowPlaces[i].object(*this).GetComponent<Widget>()->anchoredPosition;
   LayOut();
 }
 
+// A handler runs only while the HUD is alive.
 void GUIControls::WireWidgets() {
-  auto bind = [this](const Ref<Button>& button, void (GUIControls::*handler)()) {
-    Ref<GUIControls> self(this);
+  Ref<GUIControls> self(this);
+  auto bind = [self](const Ref<Button>& button, void (GUIControls::*handler)()) {
     button->AddListener([self, handler] {
       if (self) (self.Get()->*handler)();
     });
   };
-  bind(PauseButtonNewX, &GUIControls::OnPauseButtonClick);
-  bind(ChangeCamNewX, &GUIControls::OnChangeCamClick);
+  auto bindSettings = [self](const Ref<Button>& button,
+                             void (HudSettings::*handler)(GUIControls&)) {
+    button->AddListener([self, handler] {
+      if (self) (self->settings_.*handler)(*self.Get());
+    });
+  };
+  bindSettings(PauseButtonNewX, &HudSettings::OnPauseButtonClick);
+  bindSettings(ChangeCamNewX, &HudSettings::OnChangeCamClick);
   bind(SwitchCarNewX, &GUIControls::OnSwitchCarClick);
-  bind(PauseResume, &GUIControls::OnPauseResumeClick);
-  bind(PauseGraphics, &GUIControls::OnPauseGraphicsClick);
-  bind(PauseRestart, &GUIControls::OnPauseRestartClick);
-  bind(PauseMainMenu, &GUIControls::OnPauseMainMenuClick);
-  bind(Graphics1, &GUIControls::OnGraphics1Click);
-  bind(Graphics2, &GUIControls::OnGraphics2Click);
-  bind(Graphics3, &GUIControls::OnGraphics3Click);
-  bind(GraphicsX, &GUIControls::OnGraphicsXClick);
+  bindSettings(PauseResume, &HudSettings::OnPauseResumeClick);
+  bindSettings(PauseGraphics, &HudSettings::OnPauseGraphicsClick);
+  bindSettings(PauseRestart, &HudSettings::OnPauseRestartClick);
+  bindSettings(PauseMainMenu, &HudSettings::OnPauseMainMenuClick);
+  bindSettings(Graphics1, &HudSettings::OnGraphics1Click);
+  bindSettings(Graphics2, &HudSettings::OnGraphics2Click);
+  bindSettings(Graphics3, &HudSettings::OnGraphics3Click);
+  bindSettings(GraphicsX, &HudSettings::OnGraphicsXClick);
   // The handler reads the slider itself.
-  Ref<GUIControls> self(this);
   CameraSlider->AddListener([self](float) {
-    if (self) self->OnSliderClick();
+    if (self) self->settings_.OnSliderClick(*self.Get());
   });
   bind(SwitchWeaponButton, &GUIControls::OnSwitchWeaponButtonClick);
-  bind(WatchVideoYes, &GUIControls::OnWatchVideoYesClick);
-  bind(WatchVideoNo, &GUIControls::OnWatchVideoNoClick);
+  bindSettings(WatchVideoYes, &HudSettings::OnWatchVideoYesClick);
+  bindSettings(WatchVideoNo, &HudSettings::OnWatchVideoNoClick);
 }
 
 // Screens taller than 0.62 of their width get the narrow layout, the others the
@@ -206,7 +210,7 @@ void GUIControls::LayOut() {
 void GUIControls::OnFrame() {
   const Screen& screen = ScreenOf(Rt());
   if (screen.Width() != laidOutWidth_ || screen.Height() != laidOutHeight_) LayOut();
-  UpdateAdTimer();
+  settings_.UpdateAdTimer(*this);
   AimTarget->SetEnabled(GunScript::IsAiming);
   // The player shoots only on foot.
   if (gunButtonImage_->Enabled() != PlayerOnly) {
@@ -215,12 +219,12 @@ void GUIControls::OnFrame() {
   }
   UpdateAim();
   DebugKeyB();
-  UpdateWeaponBox();
+  weaponSelection_.Update(*this);
   UpdateMoney();
   DebugKeysFGQE();
-  UpdateGraphicsChange();
+  settings_.UpdateGraphicsChange(*this);
   UpdateStuntReward();
-  UpdateWatchVideo();
+  settings_.UpdateWatchVideo(*this);
   FollowMode();
 }
 
@@ -239,64 +243,9 @@ void GUIControls::UpdateAim() {
   }
 }
 
-void GUIControls::ShowWeapon(const Texture& texture, bool* flag) {
-  WeaponBox->texture = texture;
-  WithPistol = flag == &WithPistol;
-  WithAK = flag == &WithAK;
-  WithM4 = flag == &WithM4;
-}
-
-// One press of the switch-weapon button moves at most one place along pistol →
-// AK → M4 → pistol, skipping a weapon not owned; a purchase puts its weapon in
-// hand at once.
-void GUIControls::UpdateWeaponBox() {
-  const bool hasAK = SaveGameScript::BoughtGun2 || SaveGameScript::OwnGun2;
-  const bool hasM4 = SaveGameScript::BoughtGun3 || SaveGameScript::OwnGun3;
-  if (WithNoWeapon) {
-    ShowWeapon(PistolTexture, &WithPistol);
-    WithNoWeapon = false;
-    GunScript::PistolArmed = true;
-    GunScript::StartPistol = true;
-  }
-  if (hasAK && WithPistol && (SwitchWeaponClicked || SaveGameScript::ShowGun2)) {
-    ShowWeapon(AKTexture, &WithAK);
-    WithNoWeapon = false;
-    SwitchWeaponClicked = false;
-    GunScript::AKArmed = true;
-    GunScript::StartAK = true;
-    SaveGameScript::ShowGun2 = false;
-  }
-  if (hasM4 && (WithAK || (WithPistol && !SaveGameScript::BoughtGun2)) &&
-      (SwitchWeaponClicked || SaveGameScript::ShowGun3)) {
-    ShowWeapon(M4Texture, &WithM4);
-    WithNoWeapon = false;
-    SwitchWeaponClicked = false;
-    GunScript::M4Armed = true;
-    GunScript::StartM4 = true;
-    SaveGameScript::ShowGun3 = false;
-  }
-  if ((WithM4 || (WithAK && !SaveGameScript::OwnGun3) || SaveGameScript::ShowGun1) &&
-      (SwitchWeaponClicked || SaveGameScript::ShowGun1)) {
-    ShowWeapon(PistolTexture, &WithPistol);
-    WithNoWeapon = false;
-    SwitchWeaponClicked = false;
-    GunScript::PistolArmed = true;
-    GunScript::StartPistol = true;
-    SaveGameScript::ShowGun1 = false;
-  }
-  const int counts[] = {GunScript::PistolAmmoCount, GunScript::PistolClipCount,
-                        GunScript::AKAmmoCount,     GunScript::AKClipCount,
-                        GunScript::M4AmmoCount,     GunScript::M4ClipCount};
-  bool allEmpty = true;
-  for (int count : counts) allEmpty = allEmpty && count < 1;
-  if (allEmpty) {
-    ShowWeapon(PistolTexture, &WithPistol);
-    WithNoWeapon = true;
-    SwitchWeaponClicked = false;
-    GunScript::StartPistol = false;
-    GunScript::StartAK = false;
-    GunScript::StartM4 = false;
-  }
+void GUIControls::OnSwitchWeaponButtonClick() {
+  weaponSelection_.SwitchWeaponClicked = true;
+  PlayClick();
 }
 
 void GUIControls::UpdateMoney() {

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/player/HudSettings.h"
+#include "game/player/WeaponSelection.h"
 
 namespace bt {
 
@@ -78,25 +80,10 @@ class GUIControls : public Component {
   // Puts the weapon shown in the weapon box back in hand after a vehicle.
   void ResetAnimator();
 
-  // --- pause, graphics and camera settings (GUIControlsSettings.cpp) ---
-  void OnPauseButtonClick();
-  void OnPauseResumeClick();
-  void OnPauseGraphicsClick();
-  void OnPauseRestartClick();
-  void OnPauseMainMenuClick();
-  void OnGraphics1Click();
-  void OnGraphics2Click();
-  void OnGraphics3Click();
-  void OnGraphicsXClick();
-  void OnSliderClick();
-  void OnChangeCamClick();
+  // The switch-weapon button: the switch itself happens in the next frame's
+  // weapon-box step (WeaponSelection). The pause menu, graphics panel, camera
+  // buttons, watch-video prompt and adverts are HudSettings's.
   void OnSwitchWeaponButtonClick();
-  void OnWatchVideoYesClick();
-  void OnWatchVideoNoClick();
-  // Marks the stored quality level's button as selected.
-  void GraphicsClicked();
-  // A full-screen advert, or another try at the advertising service in 50 seconds.
-  void ShowAd();
 
   // --- shared members ---
   static inline Ref<Object> CurrentPlayer;  // the car whose entry area the player entered last
@@ -132,8 +119,6 @@ class GUIControls : public Component {
   void WireWidgets();
   void LayOut();
   void UpdateAim();
-  void UpdateWeaponBox();
-  void ShowWeapon(const Texture& texture, bool* flag);
   void UpdateMoney();
   void UpdateStuntReward();
   void DebugKeyB();
@@ -148,31 +133,14 @@ class GUIControls : public Component {
   void BoardHelicopter();
   void ReturnRiders();
 
-  // GUIControlsSettings.cpp
-  void RestoreSettings();
-  void UpdateAdTimer();
-  void ChooseGraphics(int level);
-  void UpdateGraphicsChange();
-  void UpdateWatchVideo();
-  void HoldGame(bool held);
+  // The settings work the HUD's widgets, cameras and click.
+  friend class HudSettings;
 
-  // Seconds of fixed steps the loading indicator shows before a level is applied.
-  static constexpr float kLoadingSeconds = 0.1f;
-
-  Ref<Camera> HelicopterCamera;  // of the object "HelicopterCamera", looked up at scene start
-  bool SetGraphics = false;      // a quality-level change is in progress
-  float LoadingTimer = 0;        // seconds of fixed steps the loading indicator still shows
-  int GraphicsInt = 0;           // the quality level chosen
-  // The chosen level was handed to the engine once; the change closes at the next
-  // look even if the engine kept another level (it may refuse or clamp it).
-  bool graphicsApplied_ = false;
+  Ref<Camera> HelicopterCamera;      // of the object "HelicopterCamera", looked up at scene start
   bool DidAddReward = false;         // the shown stunt reward has been paid
   float StuntTextTimer = 0;          // seconds left for the stunt-reward message
-  bool SwitchWeaponClicked = false;  // a weapon switch waits to be carried out
-  // The weapon shown in the weapon box; exactly one is set after the scene start.
-  bool WithPistol = false;
-  bool WithAK = false;
-  bool WithM4 = false;
+  WeaponSelection weaponSelection_;  // the weapon shown and the switch pending
+  HudSettings settings_;             // the graphics change in progress
 
   // Looked up at scene start: the pictures the HUD shows and hides, its click source.
   Ref<AudioSource> clickSource_;

@@ -21,7 +21,6 @@
 #include "game/player/GUIControls.h"
 #include "game/vehicles/CarScript.h"
 #include "game/vehicles/HelicopterControls.h"
-#include "game/weapons/GunScript.h"
 
 namespace bt {
 
@@ -286,9 +285,7 @@ void GUIControls::GetCar() {
 }
 
 void GUIControls::ResetAnimator() {
-  if (WithPistol) GunScript::StartPistol = true;
-  if (WithAK) GunScript::StartAK = true;
-  if (WithM4) GunScript::StartM4 = true;
+  weaponSelection_.ResetAnimator();
 }
 
 }  // namespace bt

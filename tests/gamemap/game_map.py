@@ -34,6 +34,10 @@ BY_CLASS = re.compile(r"\b\w+\s*<\s*(?:bt::)?(\w+)\s*\*?\s*>")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/(\w+)/([^"]+)"')
 WRITE_AFTER = re.compile(r"\s*(?:=(?!=)|\+=|-=|\*=|/=|\|=|&=|\+\+|--)")
 WRITE_BEFORE = re.compile(r"(?:\+\+|--)\s*$")
+# A member whose address is taken may be written through it (a table of the
+# twins' flags), unless the table holds pointers to const.
+ADDRESS_BEFORE = re.compile(r"(?<!&)&\s*$")
+CONST_TABLE = re.compile(r"\bconst\s+[\w:]+\s*\*\s*const\s+\w+\s*\[\w*\]\s*=\s*\{[^;]*$")
 
 
 def sources(folder):
@@ -85,9 +89,11 @@ def member_uses(folder, members):
             cls, member = m.group(1), m.group(2)
             if member not in by_class[cls]:
                 continue
-            wrote = bool(WRITE_AFTER.match(text, m.end())) or bool(
-                WRITE_BEFORE.search(text[max(0, m.start() - 4) : m.start()])
+            before = text[max(0, m.start() - 4) : m.start()]
+            through = ADDRESS_BEFORE.search(before) and not CONST_TABLE.search(
+                text, max(0, m.start() - 2000), m.start()
             )
+            wrote = bool(WRITE_AFTER.match(text, m.end()) or WRITE_BEFORE.search(before) or through)
             uses[(cls, member)] = uses.get((cls, member), False) or wrote
     return uses
 

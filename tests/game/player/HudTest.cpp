@@ -82,6 +82,43 @@ TEST_F(Hud, AWeaponJustBoughtIsPutInHand) {
   EXPECT_FALSE(SaveGameScript::ShowGun1);
 }
 
+// A purchase's put-in-hand request moves only from the weapon its move starts
+// from; otherwise it waits, and the weapon shown stays.
+TEST_F(Hud, APutInHandRequestMovesOnlyFromItsOwnStart) {
+  struct Case {
+    const char* what;
+    bool ownAK, boughtAK, boughtM4;
+    int presses;  // switch presses before the request
+    bool* request;
+    const char* shown;  // in the request's frame
+    bool used;
+  };
+  const Case cases[] = {
+      {"M4 over the pistol, AK from the store", true, false, true, 0, &SaveGameScript::ShowGun3,
+       "M4", true},
+      {"M4 over the pistol, AK bought this run", false, true, true, 0, &SaveGameScript::ShowGun3,
+       "Pistol", false},
+      {"M4 over the AK", false, true, true, 1, &SaveGameScript::ShowGun3, "M4", true},
+      {"AK over the M4", false, true, true, 2, &SaveGameScript::ShowGun2, "M4", false},
+      {"pistol over the AK", false, true, false, 1, &SaveGameScript::ShowGun1, "Pistol", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadCity();
+    HoldGunsStill();
+    SaveGameScript::OwnGun2 = c.ownAK;
+    SaveGameScript::BoughtGun2 = c.boughtAK;
+    SaveGameScript::OwnGun3 = false;
+    SaveGameScript::BoughtGun3 = c.boughtM4;
+    for (int press = 0; press < c.presses; ++press) PressSwitchWeapon();
+    *c.request = true;
+    Frames(1);
+    EXPECT_EQ(WeaponShown(), c.shown);
+    EXPECT_EQ(*c.request, !c.used);
+    *c.request = false;
+  }
+}
+
 TEST_F(Hud, WithEveryWeaponEmptyThePistolIsShownAndNothingIsPutInHand) {
   HoldGunsStill();
   SaveGameScript::OwnGun2 = true;
