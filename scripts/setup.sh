@@ -9,6 +9,7 @@ packages=(
   libbullet-dev libsdl2-dev libgl1-mesa-dev libopenal-dev libsqlite3-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   xvfb xauth
+  clang-format
 )
 
 # The fuzz build (scripts/fuzz.sh) adds clang and its libFuzzer runtime.

@@ -3,10 +3,12 @@
 # and undefined-behaviour sanitizers) and runs every test in both builds; between
 # them the fuzz targets run briefly (their own clang build, build/fuzz). The
 # browser build (scripts/web.sh, its libraries cached in build/web-deps) comes
-# first, so the Release run's browser tests play it in chromium.
+# first, so the Release run's browser tests play it in chromium. Before any of it, the
+# C++ is checked against .clang-format (scripts/format.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/format.sh
 
 jobs=$(nproc)
 bash scripts/web.sh --build-only

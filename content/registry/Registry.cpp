@@ -12,15 +12,15 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Ui.h"
-#include "game/state/RegisterGameStateComponents.h"
+#include "game/cameras/RegisterGameCameraComponents.h"
+#include "game/city/RegisterGameCityComponents.h"
 #include "game/menu/RegisterGameMenuComponents.h"
+#include "game/missions/RegisterGameMissionComponents.h"
 #include "game/player/RegisterGamePlayerComponents.h"
+#include "game/shops/RegisterGameShopComponents.h"
+#include "game/state/RegisterGameStateComponents.h"
 #include "game/vehicles/RegisterGameVehicleComponents.h"
 #include "game/weapons/RegisterGameWeaponComponents.h"
-#include "game/missions/RegisterGameMissionComponents.h"
-#include "game/city/RegisterGameCityComponents.h"
-#include "game/cameras/RegisterGameCameraComponents.h"
-#include "game/shops/RegisterGameShopComponents.h"
 
 namespace bt {
 

@@ -13,8 +13,8 @@
 #include "devices/desktop/LocalAds.h"
 #include "devices/desktop/OpenAlOutput.h"
 #include "devices/desktop/SceneRenderer.h"
-#include "devices/desktop/SdlEvents.h"
 #include "devices/desktop/Screenshot.h"
+#include "devices/desktop/SdlEvents.h"
 #include "devices/desktop/UiRenderer.h"
 #include "devices/desktop/WindowControls.h"
 #include "devices/desktop/X11Window.h"
@@ -119,7 +119,9 @@ bool DesktopDevices::OpenWindow(std::string* error) {
   // Without a display SDL falls back to its offscreen driver: a window nobody
   // sees. Only a caller who asked for that driver by name gets it.
   if (!VideoDriverWanted(SDL_GetCurrentVideoDriver())) {
-    if (error) *error = std::string("no display: SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver";
+    if (error)
+      *error =
+          std::string("no display: SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver";
     SDL_Quit();
     return false;
   }

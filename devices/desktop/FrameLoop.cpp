@@ -22,20 +22,25 @@ namespace {
 EM_JS(void, bt_offer_download, (const char* path), {
   const name = UTF8ToString(path);
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([FS.readFile(name)], { type: "image/png" }));
+  link.href = URL.createObjectURL(new Blob([FS.readFile(name)], {
+    type:
+      "image/png"
+  }));
   link.download = name.split("/").pop();
   link.click();
-  setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+  setTimeout(
+      function() { URL.revokeObjectURL(link.href); }, 10000);
 });
-void OfferDownload(const std::string& path) { bt_offer_download(path.c_str()); }
+void OfferDownload(const std::string& path) {
+  bt_offer_download(path.c_str());
+}
 #else
 void OfferDownload(const std::string&) {}  // the file is where the player's files are
 #endif
 
 }  // namespace
 
-FrameLoop::FrameLoop(Runtime& rt, DesktopOptions options)
-    : rt_(rt), options_(std::move(options)) {
+FrameLoop::FrameLoop(Runtime& rt, DesktopOptions options) : rt_(rt), options_(std::move(options)) {
   last_ = Clock::now();
   statsSince_ = last_;
 }
@@ -99,8 +104,8 @@ void FrameLoop::PrintStats(const DesktopDevices& d) {
       "frame %.2f ms (%.0f fps), %d draw calls, %ld triangles; drawing data %.2f ms, draws "
       "issued %.2f ms; %ld instances, %ld written to the GPU\n",
       1000.0 * statsSeconds_ / statsFrames_,
-      statsFrames_ / std::chrono::duration<double>(Clock::now() - statsSince_).count(),
-      s.drawCalls, s.triangles, 1000.0 * s.buildSeconds, 1000.0 * s.drawSeconds, s.instances,
+      statsFrames_ / std::chrono::duration<double>(Clock::now() - statsSince_).count(), s.drawCalls,
+      s.triangles, 1000.0 * s.buildSeconds, 1000.0 * s.drawSeconds, s.instances,
       s.instancesWritten);
   std::fflush(stdout);
   statsSince_ = Clock::now();

@@ -19,7 +19,9 @@ std::string ForTarget(const char* source) {
          std::string(text);
 }
 #else
-std::string ForTarget(const char* source) { return source; }
+std::string ForTarget(const char* source) {
+  return source;
+}
 #endif
 
 GLuint Compile(GLenum type, const char* text, std::string* error) {

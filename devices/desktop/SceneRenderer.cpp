@@ -580,8 +580,8 @@ size_t SceneRenderer::MaxInstanceTexels() {
 
 void SceneRenderer::ReserveInstances(size_t capacity) {
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(InstanceGpu)),
-               nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(InstanceGpu)), nullptr,
+               GL_DYNAMIC_DRAW);
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
   glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
 }

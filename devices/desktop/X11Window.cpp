@@ -38,7 +38,9 @@ bool X11WindowSize(SDL_Window* window, int* width, int* height) {
 
 #else
 
-bool X11WindowSize(SDL_Window*, int*, int*) { return false; }
+bool X11WindowSize(SDL_Window*, int*, int*) {
+  return false;
+}
 
 #endif
 

@@ -7,7 +7,7 @@ namespace bt {
 namespace {
 
 EM_JS(int, bt_open_tab, (const char* url), {
-  if (typeof window === "undefined") return 0;
+  if (typeof window == = "undefined") return 0;
   // With noopener the browser returns no window even when the tab opened.
   window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
   return 1;

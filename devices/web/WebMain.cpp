@@ -31,8 +31,8 @@ namespace {
 // Where the page keeps the scenes (see devices/web/CMakeLists.txt).
 constexpr char kContentDir[] = "/content";
 
-EM_JS(int, bt_page_width, (), { return typeof window === "undefined" ? 0 : window.innerWidth; });
-EM_JS(int, bt_page_height, (), { return typeof window === "undefined" ? 0 : window.innerHeight; });
+EM_JS(int, bt_page_width, (), { return typeof window == = "undefined" ? 0 : window.innerWidth; });
+EM_JS(int, bt_page_height, (), { return typeof window == = "undefined" ? 0 : window.innerHeight; });
 EM_JS(void, bt_page_started, (), {
   if (Module.onGameStarted) Module.onGameStarted();
 });
@@ -127,9 +127,9 @@ int Main(const std::vector<std::string>& args) {
       }
       autoplay::Autoplay::Status status = page->bot->BeforeFrame();
       if (status == autoplay::Autoplay::Status::Playing) return;
-      page->bot->Report(status, std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                              page->begun)
-                                    .count());
+      page->bot->Report(
+          status,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - page->begun).count());
       page->bot->Stop();
       page->bot.reset();
     };
@@ -182,7 +182,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bt_print(const char* expression) {
 // the picture and the HUD out for it.
 extern "C" EMSCRIPTEN_KEEPALIVE void bt_page_resized(int width, int height) {
   if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
-    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowSize(window, width, height);
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+      SDL_SetWindowSize(window, width, height);
   }
 }
 

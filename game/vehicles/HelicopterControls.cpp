@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneErrors.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -11,7 +12,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/services/AppConfig.h"
 #include "game/player/GUIControls.h"
-#include "engine/core/SceneErrors.h"
 
 namespace bt {
 

@@ -24,11 +24,36 @@ std::string LibraryText(double v) {
 }
 
 TEST(NumberText, WritesTheShortestTextTheLibraryWrites) {
-  const double cases[] = {0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 100.0, 1e20, 1e21, 1e22, 123456789.0,
-                          0.001, 0.0001, 1e-5, 1.5e-7, 3.14159, 2.5e15, 1e16, 1e17, 12345678901234567890.0,
-                          std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                          std::numeric_limits<double>::denorm_min(), 5e-324, 0.30000000000000004,
-                          9007199254740993.0, 1.7976931348623157e308, 4.35, 0.2 + 0.1, 1.0 / 3.0};
+  const double cases[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -1.0,
+                          0.1,
+                          0.5,
+                          100.0,
+                          1e20,
+                          1e21,
+                          1e22,
+                          123456789.0,
+                          0.001,
+                          0.0001,
+                          1e-5,
+                          1.5e-7,
+                          3.14159,
+                          2.5e15,
+                          1e16,
+                          1e17,
+                          12345678901234567890.0,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::denorm_min(),
+                          5e-324,
+                          0.30000000000000004,
+                          9007199254740993.0,
+                          1.7976931348623157e308,
+                          4.35,
+                          0.2 + 0.1,
+                          1.0 / 3.0};
   for (double v : cases) EXPECT_EQ(FormatNumber(v), LibraryText(v)) << v;
 }
 

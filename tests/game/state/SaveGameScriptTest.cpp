@@ -103,7 +103,8 @@ TEST_F(SaveGameTest, HudStartsFirstSoAFreshStartKeepsItsGrant) {
 TEST_F(SaveGameTest, YesButtonWithoutCaptionIsSaidOnceAndSwitchesThePurchasesOff) {
   Script& s = BuildSmallCity(*this, /*captions=*/false);
   Frames(2);
-  EXPECT_EQ(LogCount("BuyBuildingYes) without a caption label among its children; switched off"), 1);
+  EXPECT_EQ(LogCount("BuyBuildingYes) without a caption label among its children; switched off"),
+            1);
   EXPECT_FALSE(s.Enabled());
   // Walking into an area does nothing now.
   Object& area = CreateObject("House 1");
