@@ -187,12 +187,6 @@ std::vector<Line> BreakLines(const BakedFont& font, const std::string& text, flo
 
 }  // namespace
 
-float MeasureText(const BakedFont& font, const std::string& text, float maxWidth) {
-  float widest = 0;
-  for (const Line& l : BreakLines(font, text, maxWidth)) widest = std::max(widest, l.width);
-  return widest;
-}
-
 void LayoutText(const BakedFont& font, const std::string& text, const Rect& rect,
                 TextAlignment alignment, std::vector<GlyphQuad>& out) {
   std::vector<Line> lines = BreakLines(font, text, rect.width);

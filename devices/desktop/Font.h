@@ -74,8 +74,6 @@ class FontLibrary {
 // bottom. Appends the glyphs to `out`.
 void LayoutText(const BakedFont& font, const std::string& text, const Rect& rect,
                 TextAlignment alignment, std::vector<GlyphQuad>& out);
-// Width of the widest line once laid out in `maxWidth` (no limit when <= 0).
-float MeasureText(const BakedFont& font, const std::string& text, float maxWidth);
 
 // The codepoints of a UTF-8 text (a broken sequence reads as '?').
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
