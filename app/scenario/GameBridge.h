@@ -63,7 +63,7 @@ bool ListenerPaused(Runtime& rt, bool& paused);
 
 // --- Touch kit ---
 // The sensitivity of the touch kit's controller "Touchpad".
-float TouchpadSensitivity();
+float TouchpadSensitivity(Runtime& rt);
 
 }  // namespace bridge
 }  // namespace bt

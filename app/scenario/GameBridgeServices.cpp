@@ -86,8 +86,9 @@ bool ListenerPaused(Runtime& rt, bool& paused) {
   return true;
 }
 
-float TouchpadSensitivity() {
-  return TouchControls::Sensitivity("Touchpad");
+float TouchpadSensitivity(Runtime& rt) {
+  const TouchControls* touch = rt.FindService<TouchControls>();
+  return touch ? touch->Sensitivity("Touchpad") : 1.0f;
 }
 
 }  // namespace bt::bridge

@@ -98,7 +98,7 @@ bool ScenarioRunner::Evaluate(const std::string& expr, Value& out, std::string& 
     return true;
   }
   if (expr == "touchpad.sensitivity") {
-    out = Value::Real(bridge::TouchpadSensitivity());
+    out = Value::Real(bridge::TouchpadSensitivity(rt_));
     return true;
   }
 

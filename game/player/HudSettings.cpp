@@ -173,11 +173,11 @@ void HudSettings::OnSceneStart(GUIControls& hud) {
   GraphicsClicked(hud);
   if (prefs.GetFloat("CameraSlider") == 0) {
     prefs.SetFloat("CameraSlider", kDefaultSensitivity);
-    TouchControls::SetSensitivity(kTouchpad, kDefaultSensitivity);
+    hud.Rt().Service<TouchControls>().SetSensitivity(kTouchpad, kDefaultSensitivity);
   }
   // A changed value runs OnSliderClick, which stores the same value.
   hud.CameraSlider->SetValue(prefs.GetFloat("CameraSlider"));
-  TouchControls::SetSensitivity(kTouchpad, prefs.GetFloat("CameraSlider"));
+  hud.Rt().Service<TouchControls>().SetSensitivity(kTouchpad, prefs.GetFloat("CameraSlider"));
   LoadingTimer = kLoadingSeconds;
   hud.AdTimer = kAdSeconds;
 }
@@ -185,7 +185,7 @@ void HudSettings::OnSceneStart(GUIControls& hud) {
 void HudSettings::OnSliderClick(GUIControls& hud) {
   const float value = hud.CameraSlider->Value();
   hud.Rt().Service<Prefs>().SetFloat("CameraSlider", value);
-  TouchControls::SetSensitivity(kTouchpad, value);
+  hud.Rt().Service<TouchControls>().SetSensitivity(kTouchpad, value);
 }
 
 // --- camera distance ---

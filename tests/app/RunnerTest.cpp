@@ -290,9 +290,10 @@ TEST_F(RunnerTest, EachExpressionKindReads) {
       // The start screen, opened before the script's first load, asks for 60.
       {"Demo", "", [](Runtime& rt) { rt.time.targetFrameRate = -1; }, "framerate", "-1"},
       {"Demo", "", [](Runtime& rt) { rt.time.targetFrameRate = 30; }, "framerate", "30"},
-      {"Demo", "", [](Runtime&) { TouchControls::SetSensitivity("Touchpad", 0.3f); },
+      {"Demo", "",
+       [](Runtime& rt) { rt.Service<TouchControls>().SetSensitivity("Touchpad", 0.3f); },
        "touchpad.sensitivity", "0.3"},
-      {"Demo", "", [](Runtime&) { TouchControls::SetSensitivity("Other", 0.9f); },
+      {"Demo", "", [](Runtime& rt) { rt.Service<TouchControls>().SetSensitivity("Other", 0.9f); },
        "touchpad.sensitivity", "0.3"},
       {"Demo", "",
        [](Runtime& rt) {

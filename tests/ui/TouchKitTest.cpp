@@ -35,7 +35,7 @@ TEST_F(TouchKit, DragAxesScaleWithSensitivity) {
   };
   int id = 0;
   for (const Case& c : cases) {
-    TouchControls::SetSensitivity("Touchpad", c.sensitivity);
+    rt.Service<TouchControls>().SetSensitivity("Touchpad", c.sensitivity);
     Vec2 start{600, 300};
     In().PushTouch(id, TouchPhase::Began, start);
     Frame();
@@ -54,7 +54,7 @@ TEST_F(TouchKit, DragAxesScaleWithSensitivity) {
 }
 
 TEST_F(TouchKit, OnlyDragsThatStartOnThePadCount) {
-  TouchControls::SetSensitivity("Touchpad", 1);
+  rt.Service<TouchControls>().SetSensitivity("Touchpad", 1);
   int clicks = 0;
   AddButton("PauseButtonNewX", 0, 0, 100, 100, &clicks);
   In().PushTouch(0, TouchPhase::Began, {50, 50});
@@ -78,8 +78,8 @@ TEST_F(TouchKit, OnlyDragsThatStartOnThePadCount) {
 // A pad finds its controller once, and again when its name changes: the drag
 // then goes to the new controller, and the old one reads 0.
 TEST_F(TouchKit, RenamedPadFeedsItsNewController) {
-  TouchControls::SetSensitivity("Touchpad", 1);
-  TouchControls::SetSensitivity("Steering", 0.5f);
+  rt.Service<TouchControls>().SetSensitivity("Touchpad", 1);
+  rt.Service<TouchControls>().SetSensitivity("Steering", 0.5f);
   auto drag = [&](int id, float dx) {
     In().PushTouch(id, TouchPhase::Began, {600, 300});
     Frame();
@@ -98,7 +98,7 @@ TEST_F(TouchKit, RenamedPadFeedsItsNewController) {
 // Each runtime reads its own scenes' drags: a second game in the process, with
 // its frames in between, neither sees this one's drag nor clears it.
 TEST_F(TouchKit, ASecondRuntimeKeepsItsOwnAxes) {
-  TouchControls::SetSensitivity("Touchpad", 1);
+  rt.Service<TouchControls>().SetSensitivity("Touchpad", 1);
   Runtime other;
   other.log.SetQuiet(true);
   InstallTouchKit(other);
@@ -110,10 +110,13 @@ TEST_F(TouchKit, ASecondRuntimeKeepsItsOwnAxes) {
   other.Frame(Runtime::kHeadlessFrame);
   EXPECT_FLOAT_EQ(H(), 10) << "the other runtime's frame leaves this drag alone";
   EXPECT_FLOAT_EQ(other.Service<TouchControls>().Axis("Touchpad", "Horizontal"), 0);
+  rt.Service<TouchControls>().SetSensitivity("Touchpad", 0.5f);
+  EXPECT_FLOAT_EQ(other.Service<TouchControls>().Sensitivity("Touchpad"), 1)
+      << "nor does it take this one's sensitivity";
 }
 
 TEST_F(TouchKit, DisabledPadGivesNothing) {
-  TouchControls::SetSensitivity("Touchpad", 1);
+  rt.Service<TouchControls>().SetSensitivity("Touchpad", 1);
   pad->SetEnabled(false);
   In().PushTouch(0, TouchPhase::Began, {50, 50});
   Frame();

@@ -20,7 +20,7 @@ float TouchControls::Axis(std::string_view controller, std::string_view axis) co
   return 0;
 }
 
-float TouchControls::Sensitivity(std::string_view controller) {
+float TouchControls::Sensitivity(std::string_view controller) const {
   auto it = sensitivity_.find(std::string(controller));
   return it == sensitivity_.end() ? 1.0f : it->second;
 }

@@ -30,8 +30,9 @@ void Touchpad::FindController() {
   // A name compared, not looked up; looked up again only when it changes.
   if (axesSlot_ && slotsFor_ == controllerName) return;
   slotsFor_ = controllerName;
-  axesSlot_ = &Rt().Service<TouchControls>().AxesSlot(controllerName);
-  sensitivitySlot_ = &TouchControls::SensitivitySlot(controllerName);
+  TouchControls& controls = Rt().Service<TouchControls>();
+  axesSlot_ = &controls.AxesSlot(controllerName);
+  sensitivitySlot_ = &controls.SensitivitySlot(controllerName);
 }
 
 void Touchpad::AddToController() {

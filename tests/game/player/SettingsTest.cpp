@@ -163,19 +163,19 @@ TEST_F(Settings, TheStoredLevelIsAppliedAtTheSceneStart) {
 
 TEST_F(Settings, TheCameraSensitivityGoesThroughTheStore) {
   EXPECT_FLOAT_EQ(Store().GetFloat("CameraSlider"), 0.3f) << "a first run stores 0.3";
-  EXPECT_FLOAT_EQ(TouchControls::Sensitivity("Touchpad"), 0.3f);
+  EXPECT_FLOAT_EQ(Rt().Service<TouchControls>().Sensitivity("Touchpad"), 0.3f);
   const int clicks = PlayCount("Click");
 
   Get<Slider>("CameraSlider").SetValue(0.75f);
   EXPECT_FLOAT_EQ(Store().GetFloat("CameraSlider"), 0.75f);
-  EXPECT_FLOAT_EQ(TouchControls::Sensitivity("Touchpad"), 0.75f);
+  EXPECT_FLOAT_EQ(Rt().Service<TouchControls>().Sensitivity("Touchpad"), 0.75f);
   EXPECT_EQ(PlayCount("Click"), clicks) << "the slider makes no click";
 
-  TouchControls::SetSensitivity("Touchpad", 1);
+  Rt().Service<TouchControls>().SetSensitivity("Touchpad", 1);
   Tap("PauseButtonNewX");
   Tap("PauseRestart");
   EXPECT_FLOAT_EQ(Get<Slider>("CameraSlider").Value(), 0.75f);
-  EXPECT_FLOAT_EQ(TouchControls::Sensitivity("Touchpad"), 0.75f);
+  EXPECT_FLOAT_EQ(Rt().Service<TouchControls>().Sensitivity("Touchpad"), 0.75f);
   EXPECT_FLOAT_EQ(SavedFloat("CameraSlider"), 0.75f) << "it reached the store file";
 }
 
