@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ConfigFile.h"
+#include "app/Options.h"
 #include "content/registry/Registry.h"
 #include "devices/store/DataDir.h"
 #include "devices/store/SqliteStore.h"
@@ -114,6 +115,18 @@ bool SetUpGame(Runtime& rt, const GameConfig& config, std::string* error) {
 bool SetUpGame(Runtime& rt, const GameConfig& config, std::unique_ptr<StoreBackend> store,
                std::string* error) {
   return SetUp(rt, config, std::move(store), AppConfig(), error);
+}
+
+GameConfig ConfigFor(const Options& o) {
+  GameConfig config;
+  config.dataDir = o.dataDir;
+  config.seed = o.seed;
+  config.screenWidth = o.screenWidth;
+  config.screenHeight = o.screenHeight;
+  config.adsGameId = o.adsGameId;
+  config.privacyPolicyUrl = o.privacyPolicyUrl;
+  config.noAds = o.noAds;
+  return config;
 }
 
 }  // namespace bt

@@ -24,6 +24,12 @@ struct GameConfig {
   bool noAds = false;  // adverts off, whatever the file says
 };
 
+struct Options;
+
+// The set-up a command line (or the page's address) asks for; the content folder
+// is left to the caller.
+GameConfig ConfigFor(const Options& o);
+
 // Puts every engine module into the runtime with its headless devices (the window
 // replaces some of them later), registers every component class for scene files
 // and sets the scene list and loader. The configuration values come from the

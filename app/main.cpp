@@ -31,16 +31,6 @@ std::string StartScene(const Options& o) {
   return o.scene.empty() ? SceneNames(nullptr)[0] : o.scene;
 }
 
-autoplay::AutoplayOptions AutoplayFor(const Options& o) {
-  autoplay::AutoplayOptions autoplay;
-  autoplay.seed = o.seed;
-  autoplay.screenWidth = o.screenWidth;
-  autoplay.screenHeight = o.screenHeight;
-  autoplay.lastMission = o.missions;
-  autoplay.verbose = o.verbose;
-  return autoplay;
-}
-
 // The window, where the build has the desktop devices. This is all a build without
 // them lacks: there no script plays in a window, --window and --screenshot fail,
 // and the player's game and the autoplay run headless.
@@ -152,7 +142,7 @@ class Window {
   // The bot plays in the window until it is done, or until someone touches, clicks
   // or presses a key.
   void StartAttractMode(const Options& o) {
-    bot_ = std::make_unique<autoplay::Autoplay>(rt_, std::cout, AutoplayFor(o));
+    bot_ = std::make_unique<autoplay::Autoplay>(rt_, std::cout, autoplay::AutoplayFor(o));
     begun_ = std::chrono::steady_clock::now();
     desktop_.beforeFrame = [this] {
       // Not before the first frame: a script's `load` runs that one by itself.
@@ -216,15 +206,8 @@ struct Session {
 
 // Sets up the game for `play`; status 2, and why, when it cannot start.
 int PlayGame(const Options& o, RunMode mode, int (*play)(const Session&)) {
-  GameConfig config;
-  config.dataDir = o.dataDir;
-  config.seed = o.seed;
-  config.screenWidth = o.screenWidth;
-  config.screenHeight = o.screenHeight;
+  GameConfig config = ConfigFor(o);
   config.contentDir = DefaultContentDir();
-  config.adsGameId = o.adsGameId;
-  config.privacyPolicyUrl = o.privacyPolicyUrl;
-  config.noAds = o.noAds;
   if (!o.screenGiven && !o.headless) UseWindowSize(config);
   Runtime rt;
   std::string error;
@@ -335,7 +318,7 @@ int RunInWindow(const Session& s) {
     said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
     if (s.mode == RunMode::Autoplay) {
       std::printf("%s: running the autoplay headless instead.\n", said.c_str());
-      return autoplay::RunAutoplay(AutoplayFor(s.o), s.o.record, std::cout);
+      return autoplay::RunAutoplay(autoplay::AutoplayFor(s.o), s.o.record, std::cout);
     }
     std::printf("%s: running the headless demo instead.\n", said.c_str());
     return RunHeadlessFrames(s.rt, s.o);
@@ -363,7 +346,7 @@ int Main(const std::vector<std::string>& args) {
     case RunMode::Demo:
       return PlayGame(o, mode, RunDemo);
     case RunMode::Autoplay:
-      if (o.headless) return autoplay::RunAutoplay(AutoplayFor(o), o.record, std::cout);
+      if (o.headless) return autoplay::RunAutoplay(autoplay::AutoplayFor(o), o.record, std::cout);
       return PlayGame(o, mode, RunInWindow);
     case RunMode::Screenshot:
     case RunMode::Record:

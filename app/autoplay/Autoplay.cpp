@@ -7,6 +7,7 @@
 
 #include "app/CameraWatch.h"
 #include "app/GameSetup.h"
+#include "app/Options.h"
 #include "app/autoplay/Bot.h"
 #include "app/scenario/InputRecorder.h"
 #include "engine/core/Runtime.h"
@@ -148,6 +149,16 @@ int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, s
     return 1;
   }
   return status == Autoplay::Status::Finished && cameras.Frames() == 0 ? 0 : 1;
+}
+
+AutoplayOptions AutoplayFor(const Options& o) {
+  AutoplayOptions autoplay;
+  autoplay.seed = o.seed;
+  autoplay.screenWidth = o.screenWidth;
+  autoplay.screenHeight = o.screenHeight;
+  autoplay.lastMission = o.missions;
+  autoplay.verbose = o.verbose;
+  return autoplay;
 }
 
 }  // namespace bt::autoplay

@@ -7,6 +7,7 @@
 
 namespace bt {
 class Runtime;
+struct Options;
 }  // namespace bt
 
 namespace bt::autoplay {
@@ -59,5 +60,8 @@ class Autoplay {
 // With `recordPath`, everything the fingers did is written there as a scenario
 // script (app/scenario/InputRecorder.h).
 int RunAutoplay(const AutoplayOptions& options, const std::string& recordPath, std::ostream& out);
+
+// The bot's options as a command line (or the page's address) gives them.
+AutoplayOptions AutoplayFor(const Options& o);
 
 }  // namespace bt::autoplay

@@ -19,18 +19,17 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // The page's files live in its memory: the browser offers the picture as a download.
+// The JavaScript inside EM_JS is not C++: the formatter leaves it as written.
+// clang-format off
 EM_JS(void, bt_offer_download, (const char* path), {
   const name = UTF8ToString(path);
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([FS.readFile(name)], {
-    type:
-      "image/png"
-  }));
+  link.href = URL.createObjectURL(new Blob([FS.readFile(name)], { type: "image/png" }));
   link.download = name.split("/").pop();
   link.click();
-  setTimeout(
-      function() { URL.revokeObjectURL(link.href); }, 10000);
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
 });
+// clang-format on
 void OfferDownload(const std::string& path) {
   bt_offer_download(path.c_str());
 }

@@ -6,12 +6,15 @@ namespace bt {
 
 namespace {
 
+// The JavaScript inside EM_JS is not C++: the formatter leaves it as written.
+// clang-format off
 EM_JS(int, bt_open_tab, (const char* url), {
-  if (typeof window == = "undefined") return 0;
+  if (typeof window === "undefined") return 0;
   // With noopener the browser returns no window even when the tab opened.
   window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
   return 1;
 });
+// clang-format on
 
 }  // namespace
 

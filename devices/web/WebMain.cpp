@@ -31,11 +31,14 @@ namespace {
 // Where the page keeps the scenes (see devices/web/CMakeLists.txt).
 constexpr char kContentDir[] = "/content";
 
-EM_JS(int, bt_page_width, (), { return typeof window == = "undefined" ? 0 : window.innerWidth; });
-EM_JS(int, bt_page_height, (), { return typeof window == = "undefined" ? 0 : window.innerHeight; });
+// The JavaScript inside EM_JS is not C++: the formatter leaves it as written.
+// clang-format off
+EM_JS(int, bt_page_width, (), { return typeof window === "undefined" ? 0 : window.innerWidth; });
+EM_JS(int, bt_page_height, (), { return typeof window === "undefined" ? 0 : window.innerHeight; });
 EM_JS(void, bt_page_started, (), {
   if (Module.onGameStarted) Module.onGameStarted();
 });
+// clang-format on
 
 // Everything that lives as long as the page.
 struct Page {
@@ -61,22 +64,12 @@ int Main(const std::vector<std::string>& args) {
     return 2;
   }
   const Options& o = parsed.options;
-  autoplay::AutoplayOptions autoplay;
-  autoplay.seed = o.seed;
-  autoplay.screenWidth = o.screenWidth;
-  autoplay.screenHeight = o.screenHeight;
-  autoplay.lastMission = o.missions;
-  autoplay.verbose = o.verbose;
+  const autoplay::AutoplayOptions autoplay = autoplay::AutoplayFor(o);
   // Undrawn, as headless (the simulation's benchmark under node).
   if (o.autoplay && o.headless) return autoplay::RunAutoplay(autoplay, o.record, std::cout);
 
-  GameConfig config;
+  GameConfig config = ConfigFor(o);
   config.contentDir = kContentDir;
-  config.seed = o.seed;
-  config.screenWidth = o.screenWidth;
-  config.screenHeight = o.screenHeight;
-  config.adsGameId = o.adsGameId;
-  config.privacyPolicyUrl = o.privacyPolicyUrl;
 
   auto* page = new Page;  // lives as long as the page
   thePage = page;

@@ -13,6 +13,8 @@ constexpr char kRefused[] =
     "the browser keeps no storage for this page (private mode?): progress is not saved";
 
 // Every record as lines "kind<TAB>value<TAB>key"; null when storage is refused.
+// The JavaScript inside EM_JS is not C++: the formatter leaves it as written.
+// clang-format off
 EM_JS(char*, bt_store_records, (), {
   const store = Module.blocktownStore;
   if (!store || !store.available) return 0;
@@ -20,14 +22,17 @@ EM_JS(char*, bt_store_records, (), {
   store.values.forEach(function(v, key) { text += v.kind + "\t" + v.value + "\t" + key + "\n"; });
   return allocateUTF8(text);
 });
+// clang-format on
 
 // Applies one frame's changes (the same lines, after an optional "erase" line)
 // and sends them to IndexedDB in one transaction; false when storage is refused.
+// clang-format off
 EM_JS(int, bt_store_write, (const char* lines), {
   const store = Module.blocktownStore;
   if (!store || !store.available) return 0;
   return store.write(UTF8ToString(lines)) ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 
