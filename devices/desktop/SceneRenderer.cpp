@@ -414,6 +414,9 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &decalVao_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (scaledFbo_) glDeleteFramebuffers(1, &scaledFbo_);
+  GLuint buffers[] = {scaledColor_, scaledDepth_};
+  glDeleteRenderbuffers(2, buffers);
   for (GLuint p : {meshProgram_, depthProgram_, skyProgram_, particleProgram_, decalProgram_}) {
     glDeleteProgram(p);
   }
@@ -525,8 +528,27 @@ void SceneRenderer::EnsureShadowMap(int size) {
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   shadowSize_ = size;
+}
+
+void SceneRenderer::EnsureScaledTarget(int width, int height) {
+  if (width == scaledWidth_ && height == scaledHeight_) return;
+  if (!scaledFbo_) {
+    glGenFramebuffers(1, &scaledFbo_);
+    glGenRenderbuffers(1, &scaledColor_);
+    glGenRenderbuffers(1, &scaledDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+  scaledWidth_ = width;
+  scaledHeight_ = height;
 }
 
 static_assert(sizeof(SceneRenderer::InstanceGpu) == 7 * 4 * sizeof(float),
@@ -692,7 +714,7 @@ void SceneRenderer::ShadowPass(GlStats& stats) {
   SetMat4(depthProgram_, "uViewProj", lists_.lightViewProjection);
   DrawPass(lists_.shadow, -1, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 void SceneRenderer::DrawSky(const CameraView& camera, const RenderScene& scene, GlStats& stats) {
@@ -792,6 +814,32 @@ void SceneRenderer::Draw(const RenderScene& scene, int width, int height, GlStat
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  const GLuint screen = static_cast<GLuint>(bound);
+  const float scale = std::clamp(scene.quality.renderScale, 0.1f, 1.0f);
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  if (w == width && h == height) {
+    target_ = screen;
+    DrawCameras(scene, width, height, stats);
+    return;
+  }
+  EnsureScaledTarget(w, h);
+  target_ = scaledFbo_;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  DrawCameras(scene, w, h, stats);
+  // Stretched over the whole picture, smoothed.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen);
+  glViewport(0, 0, width, height);
+  target_ = screen;
+}
+
+void SceneRenderer::DrawCameras(const RenderScene& scene, int width, int height, GlStats& stats) {
+  glViewport(0, 0, width, height);
   const Color& first = scene.cameras.front().background;
   glClearColor(first.r, first.g, first.b, 1);
   glDepthMask(GL_TRUE);

@@ -25,7 +25,8 @@ class SceneRenderer {
 
   bool Init(std::string* error);
   // Draws into the bound framebuffer of `width` × `height` pixels. With no camera
-  // the picture is cleared to a dark grey.
+  // the picture is cleared to a dark grey. Below a render scale of 1 the scene
+  // is drawn into a smaller picture of its own, then stretched over the bound one.
   void Draw(const RenderScene& scene, int width, int height, GlStats& stats);
 
  public:
@@ -72,6 +73,10 @@ class SceneRenderer {
   void DrawParticles(const RenderScene& scene, const CameraView& camera, GlStats& stats);
   void DrawDecals(const RenderScene& scene, const CameraView& camera, GlStats& stats);
   void EnsureShadowMap(int size);
+  // The cameras' pictures into the bound framebuffer `target_`.
+  void DrawCameras(const RenderScene& scene, int width, int height, GlStats& stats);
+  // The smaller picture of a render scale below 1: colour and depth.
+  void EnsureScaledTarget(int width, int height);
 
   bool ready_ = false;
   GLuint meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
@@ -86,6 +91,9 @@ class SceneRenderer {
   GLuint skyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
+  GLuint target_ = 0;  // the framebuffer the cameras draw into
+  GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+  int scaledWidth_ = 0, scaledHeight_ = 0;
   std::vector<InstanceGpu> staging_;
   std::vector<uint32_t> changed_;
   std::vector<ParticleGpu> particleData_;

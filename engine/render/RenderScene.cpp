@@ -12,11 +12,13 @@
 namespace bt {
 
 QualitySettings QualityFor(int level) {
-  // Levels 0, 1, 2: shadows, shadow map, shadow range, draw distance, particle share.
+  // Levels 0, 1, 2: shadows, shadow map, shadow range, draw distance, particle
+  // share, render scale. The lowest level fills a quarter of the pixels: a
+  // software renderer (a browser without a GPU) spends its frame on them.
   static const QualitySettings kLevels[] = {
-      {false, 0, 0, 220, 0.25f},
-      {true, 1024, 60, 450, 0.5f},
-      {true, 2048, 90, 1000, 1},
+      {false, 0, 0, 220, 0.25f, 0.5f},
+      {true, 1024, 60, 450, 0.5f, 1},
+      {true, 2048, 90, 1000, 1, 1},
   };
   return kLevels[std::clamp(level, 0, 2)];
 }

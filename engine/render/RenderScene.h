@@ -19,6 +19,9 @@ struct QualitySettings {
   float shadowRange = 90;      // metres around the camera that get shadows
   float drawDistance = 1000;   // metres; also caps each camera's far clip
   float particleFraction = 1;  // share of each emitter's particles drawn
+  // Share of the picture's width and height the 3D scene is drawn at (then
+  // scaled up to it; the widgets are drawn at the picture's own size).
+  float renderScale = 1;
 };
 QualitySettings QualityFor(int level);
 

@@ -171,6 +171,58 @@ TEST(WindowRender, DecalsDarkenTheSurfaceTheyLieOn) {
   EXPECT_GT(red(320, 20), 200);  // the bare ground
 }
 
+// Below a render scale of 1 (the lowest quality level) the scene is drawn into
+// a smaller picture and stretched over the whole window: the same picture, only
+// softer at its edges, with the shadow pass in between drawing to the right place.
+TEST(WindowRender, ASmallerRenderScaleStretchesTheSamePictureOverTheWindow) {
+  WindowRun run(0);
+  BT_NEED_WINDOW(run);
+  Scene& scene = run.rt.NewEmptyScene();
+  RedBoxScene(scene);
+  run.rt.Frame(Runtime::kHeadlessFrame);
+  RenderOptions options;
+  options.pixelWidth = 640;
+  options.pixelHeight = 360;
+  options.qualityLevel = 2;  // with shadows
+  RenderScene frame;
+  BuildRenderScene(scene, options, frame);
+  ASSERT_TRUE(frame.quality.shadows);
+
+  SceneRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  auto draw = [&](float scale) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    frame.quality.renderScale = scale;
+    GlStats stats;
+    renderer.Draw(frame, 640, 360, stats);
+    GLint bound = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0) << "the window's framebuffer is bound again for the widgets";
+    return ReadPixels(640, 360);
+  };
+  const std::vector<uint8_t> half = draw(0.5f);
+  const std::vector<uint8_t> full = draw(1);
+  auto at = [](const std::vector<uint8_t>& p, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * 640 + x) * 4;
+    return Png::Rgb{p[i], p[i + 1], p[i + 2]};
+  };
+  // The whole window, not a corner of it: the box in the middle, sky in the corners above.
+  EXPECT_TRUE(Reddish(at(half, 320, 180)));
+  for (int x : {4, 635}) EXPECT_TRUE(Sky(at(half, x, 355))) << "x " << x;
+  long differing = 0, total = 0;
+  for (size_t i = 0; i < full.size(); i += 4) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(full[i + c] - half[i + c]));
+    total += most;
+    differing += most > 40 ? 1 : 0;
+  }
+  EXPECT_GT(total, 0) << "drawn at a quarter of the pixels";
+  EXPECT_LT(differing, static_cast<long>(full.size() / 4 / 50)) << "only the edges differ";
+}
+
 // The instances stay on the GPU between frames: a frame sends only what moved,
 // changed, came or went, and draws everything where it is now.
 TEST(WindowRender, KeptInstancesFollowMovesRemovalsAndNewMeshes) {

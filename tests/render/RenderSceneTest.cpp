@@ -168,6 +168,10 @@ TEST_F(ExtractFixture, QualityLevelCapsDrawDistance) {
   }
   EXPECT_FALSE(QualityFor(0).shadows);
   EXPECT_TRUE(QualityFor(2).shadows);
+  // Only the lowest level draws the scene at a smaller size.
+  EXPECT_LT(QualityFor(0).renderScale, 1.0f);
+  EXPECT_FLOAT_EQ(QualityFor(1).renderScale, 1.0f);
+  EXPECT_FLOAT_EQ(QualityFor(2).renderScale, 1.0f);
 }
 
 TEST_F(ExtractFixture, LightShinesAlongItsObjectsForward) {

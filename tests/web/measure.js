@@ -63,6 +63,9 @@ async function framesPerSecond(page, seconds) {
   }), seconds);
 }
 
+// The autoplay's closing line (it prints more after it).
+const closing = (l) => l.startsWith('autoplay: ') && l.includes('wall time');
+
 function wallTime(line) {
   const m = /wall time ([0-9.]+) s/.exec(line || '');
   return m ? Number(m[1]) : NaN;
@@ -104,7 +107,6 @@ async function main() {
     const lines = [];
     bot.on('console', (m) => lines.push(m.text()));
     await bot.goto(base + '/index.html?autoplay&headless', { waitUntil: 'load' });
-    const closing = (l) => l.startsWith('autoplay: ') && l.includes('wall time');
     for (let i = 0; i < 1500 && !lines.some(closing); ++i) await new Promise((r) => setTimeout(r, 100));
     pageAutoplay = lines.find(closing);
     await bot.close();
@@ -128,16 +130,18 @@ async function main() {
   for (const unpaced of [false, true]) {
     const r = await cityFrameRate(base, unpaced);
     console.log(`city at 1280x720, software WebGL, ${r.quality}` +
-      (unpaced ? ', vsync pacing off' : ', paced') + `: ${r.fps.toFixed(1)} frames a second; budget 30`);
+      (unpaced ? ', vsync pacing off' : ', paced') + `: ${r.fps.toFixed(1)} frames a second; budget 30` +
+      ` (the machine's load average ${os.loadavg()[0].toFixed(1)})`);
   }
   server.close();
 
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bt-web-native-'));
-  const native = childProcess.spawnSync(gameProgram, ['--headless', '--autoplay', '--data-dir', data],
-    { encoding: 'utf8' }).stdout.trim().split('\n').pop();
+  const closingLine = (out) => out.split('\n').find(closing);
+  const native = closingLine(childProcess.spawnSync(gameProgram,
+    ['--headless', '--autoplay', '--data-dir', data], { encoding: 'utf8' }).stdout);
   fs.rmSync(data, { recursive: true, force: true });
-  const wasm = childProcess.spawnSync('node', ['--no-experimental-fetch', 'blocktown.js', '--headless',
-    '--autoplay'], { cwd: pageDir, encoding: 'utf8' }).stdout.trim().split('\n').pop();
+  const wasm = closingLine(childProcess.spawnSync('node', ['--no-experimental-fetch', 'blocktown.js',
+    '--headless', '--autoplay'], { cwd: pageDir, encoding: 'utf8' }).stdout);
   console.log('autoplay native: ' + native);
   console.log('autoplay wasm under node: ' + wasm);
   console.log('autoplay wasm in the page: ' + pageAutoplay);
