@@ -204,7 +204,8 @@ def helicopter(pos, heading):
     # R(Clone)") is wider and reaches 3.7 m further ahead, a proximity fuse: a
     # missile covers 0.4 m a physics step, and the pair, converging on the aim
     # point from 2.9 m apart, touch each other about 3.4 m before it when 40 m
-    # out; the trigger has met a car at the aim point by then.
+    # out (they fly on through each other); the trigger has met a car at the aim
+    # point by then.
     missile = lambda name: O(name, template=True, comps=[
         body(0.1, gravity=False, angular=0.5),
         box(size=(0.25, 0.25, 1.3)),
